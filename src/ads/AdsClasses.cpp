@@ -1,0 +1,7 @@
+#include "platform/Registry.h"
+
+namespace bl {
+
+void registerAdsClasses(Registry& /*registry*/) {}
+
+}  // namespace bl

@@ -1,0 +1,7 @@
+#include "platform/Registry.h"
+
+namespace bl {
+
+void registerGameplayClasses(Registry& /*registry*/) {}
+
+}  // namespace bl

@@ -1,0 +1,7 @@
+#include "platform/Registry.h"
+
+namespace bl {
+
+void registerMenuClasses(Registry& /*registry*/) {}
+
+}  // namespace bl

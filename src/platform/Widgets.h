@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Registry.h"
+
+namespace bl {
+
+// A UI picture: a sprite by name and a fill fraction kept within 0..1.
+class Image : public Component {
+public:
+    const Sprite& sprite() const { return sprite_; }
+    void setSprite(const Sprite& sprite) { sprite_ = sprite; }
+    float fillAmount() const { return fill_; }
+    void setFillAmount(float fill);
+
+    static void registerClass(Registry& registry);
+
+private:
+    Sprite sprite_;
+    float fill_ = 1.0f;
+};
+
+class Text : public Component {
+public:
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+
+    static void registerClass(Registry& registry);
+
+private:
+    std::string text_;
+};
+
+// A button bound in the data to a public operation of a component: its target object, the
+// component's class, the operation and its argument.
+class Button : public Component {
+public:
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on) { interactable_ = on; }
+    // A tap: runs the bound operation. False (and an error line) when the binding names
+    // nothing that exists now.
+    bool press();
+
+    static void registerClass(Registry& registry);
+
+    bool interactable_ = true;
+    Ref<SceneObject> target;
+    std::string targetClass;
+    std::string operation;
+    int32_t argument = 0;
+};
+
+class AudioSource : public Component {
+public:
+    float volume() const { return volume_; }
+    void setVolume(float v) { volume_ = v; }
+    bool isPlaying() const { return playing_; }
+    void play() { playing_ = true; }
+    void stop() { playing_ = false; }
+
+    void awake() override;
+    static void registerClass(Registry& registry);
+
+    std::string clip;
+    bool playOnAwake = false;
+    bool loop = false;
+
+private:
+    float volume_ = 1.0f;
+    bool playing_ = false;
+};
+
+}  // namespace bl

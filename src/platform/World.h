@@ -1,0 +1,171 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Component.h"
+#include "platform/Input.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Scheduler.h"
+#include "platform/SceneObject.h"
+#include "platform/SceneSource.h"
+
+namespace bl {
+
+struct OpInfo;
+
+// The running game: every scene object, the frame loop, the clocks, routines and delayed
+// calls, scene loads and lookups. One world is current at a time (the game's, or a test's).
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool hasCurrent();
+
+    // ---- objects ----
+    // A new object, active by its own flag, under `parent` or as a root of the active scene.
+    // Its components get their awake steps once it is active in the hierarchy and
+    // activate() has been called for it (the scene loader calls it after filling fields).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Runs the awake steps of `root`'s subtree where due (objects made with createObject start
+    // dormant so that a loader can fill their fields first).
+    void activate(SceneObject& root);
+    // Destroyed at the end of the frame, with its children.
+    void destroy(SceneObject& object);
+    SceneObject* resolve(ObjectId id) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    // An object by its path of names from a root: "/A/B/C".
+    SceneObject* findByPath(std::string_view path) const;
+
+    // ---- finding ----
+    // The first component of the class: surviving objects first, then creation order.
+    Component* findFirst(std::type_index type) const;
+    template <class T>
+    T* findFirst() const {
+        return static_cast<T*>(findFirst(typeid(T)));
+    }
+    // Every component of the class, in that order.
+    std::vector<Component*> findAll(std::type_index type) const;
+    // The first active object with the tag, from an index kept up to date: no scan.
+    SceneObject* findWithTag(const std::string& tag) const;
+
+    // ---- scenes ----
+    void setSceneSource(SceneSource* source) { sceneSource_ = source; }
+    // Asks for the scene `name`; it is loaded at the end of the frame, the last request wins.
+    void loadScene(std::string name);
+    // Loads at once (the app's first scene). False, with an error line, when it can't.
+    bool loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    // Told whenever a scene has finished loading.
+    void setSceneLoadedHook(std::function<void(const std::string&)> hook) {
+        sceneLoadedHook_ = std::move(hook);
+    }
+
+    // ---- time ----
+    const Clock& clock() const { return clock_; }
+    void setTimeScale(double scale) { clock_.timeScale = scale; }
+    Input& input() { return input_; }
+
+    // ---- the frame ----
+    // One frame of real duration `dt`, in the order the game is written against.
+    void step(double dt);
+    // Runs `fn` on the main thread at the start of the next frame. Safe from any thread.
+    void post(std::function<void()> fn);
+    // Hooks of the platform: the physics step (fixed 0.02 s of game time) and drawing.
+    void setPhysicsHook(std::function<void(double)> hook) { physicsHook_ = std::move(hook); }
+    void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+    // Trigger entry / collision begin for every component on `self`, at the next physics step.
+    enum class Contact { Trigger, Collision };
+    void queueContact(Contact kind, ObjectId self, ObjectId other);
+    // The app goes to the background (true) or comes back (false), at the start of the next
+    // frame.
+    void queueAppPause(bool paused);
+    // Anything the platform wants run at the start of every frame (SDK answer delivery).
+    void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+
+    // ---- routines and delayed calls ----
+    RoutineId startRoutine(SceneObject& owner, Routine routine);
+    void stopRoutine(RoutineId id);
+    void invoke(Component& component, std::string_view op, double delaySeconds);
+    void cancelInvoke(Component& component, std::string_view op);
+    bool isInvoking(const Component& component, std::string_view op) const;
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Calls an operation of a component through the registry; an error line when the class has
+    // no such operation.
+    static bool callOperation(Component& component, std::string_view op, int32_t argument = 0);
+
+private:
+    friend class SceneObject;
+    friend struct Wait;
+
+    struct Slot {
+        SceneObject* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+    void onHierarchyChanged(SceneObject& object, bool wasActive);
+    void setActiveInHierarchy(SceneObject& object, bool active);
+    void awakeObject(SceneObject& object);
+    void registerComponent(Component& component);
+    void unregisterComponent(Component& component);
+    void tagIndexAdd(SceneObject& object);
+    void tagIndexRemove(SceneObject& object);
+    void destroyNow(SceneObject& object);
+    void runStarts();
+    void runPhysics();
+    void runUpdates(uint32_t hook);
+    void performSceneLoad();
+    void flushDestroyed();
+
+    Clock clock_;
+    Input input_;
+    Scheduler scheduler_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<SceneObject*> roots_;
+    uint64_t nextSequence_ = 1;
+
+    // Components with each step, in creation order; entries of destroyed components are
+    // cleared to nullptr and compacted between passes.
+    std::vector<Component*> updaters_, lateUpdaters_, pausers_, pendingStart_;
+    bool componentListsDirty_ = false;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    // Active objects by tag, ordered by creation so that "first" is stable.
+    std::unordered_map<std::string, std::vector<SceneObject*>> tagIndex_;
+
+    std::vector<SceneObject*> destroyQueue_;
+    SceneSource* sceneSource_ = nullptr;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool sceneRequested_ = false;
+    std::function<void(const std::string&)> sceneLoadedHook_;
+
+    struct QueuedContact {
+        Contact kind;
+        ObjectId self, other;
+    };
+    std::vector<QueuedContact> contacts_;
+    double physicsAccumulator_ = 0;
+    std::function<void(double)> physicsHook_;
+    std::function<void()> drawHook_;
+    std::vector<std::function<void()>> frameStartHooks_;
+
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_, running_;
+};
+
+}  // namespace bl
