@@ -93,6 +93,8 @@ public:
     // The app goes to the background (true) or comes back (false), at the start of the next
     // frame.
     void queueAppPause(bool paused);
+    // Stand-ins that follow the app's background / return (called before the components are).
+    void addAppPauseHook(std::function<void(bool)> hook) { appPauseHooks_.push_back(std::move(hook)); }
     // Anything the platform wants run at the start of every frame (SDK answer delivery).
     void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
 
@@ -163,6 +165,8 @@ private:
     std::function<void(double)> physicsHook_;
     std::function<void()> drawHook_;
     std::vector<std::function<void()>> frameStartHooks_;
+    std::vector<std::function<void(bool)>> appPauseHooks_;
+    std::vector<bool> queuedPauses_;
 
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_, running_;
