@@ -1,0 +1,75 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace bl {
+
+// Persistent 32-bit integers under text keys, kept in a text file of `key = value` lines.
+// Reads and writes are in memory on the main thread; a background writer replaces the file
+// atomically shortly after a write, so a crash at any moment leaves the old or the new file.
+class PreferenceStore {
+  public:
+    // Reads the file; a missing file is an empty store, a bad one is kept aside and logged. An
+    // empty path keeps everything in memory only.
+    explicit PreferenceStore(std::filesystem::path file);
+    ~PreferenceStore();  // flushes and stops the writer
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int32_t getInt(std::string_view key) const;        // 0 when absent; no lock, no allocation
+    void setInt(std::string_view key, int32_t value);  // seen at once; in the file within 100 ms
+    bool hasKey(std::string_view key) const;           // whether a value is stored under key
+    void flush();  // blocks until the file holds what memory holds (one attempt if writes fail)
+    std::vector<std::pair<std::string, int32_t>> entries() const;  // sorted by key
+    const std::filesystem::path& file() const { return file_; }    // the file it keeps
+
+    // The store the game uses; set by the app or the driver at boot (nullptr = none). Without
+    // one, current() logs an error once and serves a store kept in memory only.
+    static PreferenceStore& current();
+    static void setCurrent(PreferenceStore* store);
+
+  private:
+    struct KeyHash {
+        using is_transparent = void;  // lets getInt look a string_view up without a copy
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Values = std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>>;
+
+    void load();
+    void keepAside(std::string_view problem);
+    std::optional<std::filesystem::path> moveAside();
+    bool writeFile();
+    void writerLoop();
+
+    const std::filesystem::path file_;
+    // Only the main thread changes values_, under mutex_, so its own reads need no lock and the
+    // writer's snapshot is consistent.
+    Values values_;
+
+    mutable std::mutex mutex_;  // values_, the counters and stopping_
+    std::condition_variable wake_;
+    uint64_t changes_ = 0;  // mutations so far
+    uint64_t written_ = 0;  // mutations the file holds
+    bool stopping_ = false;
+
+    std::mutex writeMutex_;  // one file write at a time; guards the fields below
+    bool badFileToMove_ = false;
+    bool failing_ = false;
+
+    std::thread writer_;
+};
+
+}  // namespace bl

@@ -1,0 +1,330 @@
+#include "platform/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/Log.h"
+
+namespace bl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& file) {
+    std::string text;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        char buffer[4096];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, in))
+            text.append(buffer, got);
+        std::fclose(in);
+    }
+    return text;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Waits for something the background writer does; the deadline only stops a broken build.
+template <typename Condition>
+bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("bl-prefs-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.txt";
+        marker_ = "preference test start " + dir_.string();
+        Log::info(marker_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Log lines written since this test began.
+    std::vector<std::string> logSinceStart() const {
+        std::vector<std::string> lines = Log::recent(256);
+        const auto start = std::find(lines.rbegin(), lines.rend(), "[info] " + marker_);
+        return {start.base(), lines.end()};
+    }
+    int errorsMentioning(const std::string& text) const {
+        int count = 0;
+        for (const std::string& line : logSinceStart()) {
+            if (line.starts_with("[error] ") && line.find(text) != std::string::npos) ++count;
+        }
+        return count;
+    }
+    std::vector<fs::path> keptAside() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().starts_with("prefs.txt.corrupt-")) {
+                kept.push_back(entry.path());
+            }
+        }
+        return kept;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+    std::string marker_;
+};
+
+TEST_F(PreferenceStoreTest, ValuesAreSeenAtOnceAndSurviveAReopen) {
+    {
+        PreferenceStore store(file_);
+        EXPECT_EQ(store.getInt("money"), 0);
+        EXPECT_FALSE(store.hasKey("money"));
+
+        store.setInt("money", 500);
+        EXPECT_EQ(store.getInt("money"), 500);
+        store.setInt("money", -100);
+        store.setInt("low", INT32_MIN);
+        store.setInt("high", INT32_MAX);
+        store.setInt("zero", 0);
+        EXPECT_EQ(store.getInt("money"), -100);
+        EXPECT_TRUE(store.hasKey("zero"));
+    }
+    EXPECT_EQ(readText(file_), "high = 2147483647\nlow = -2147483648\nmoney = -100\nzero = 0\n");
+
+    PreferenceStore reopened(file_);
+    using Entries = std::vector<std::pair<std::string, int32_t>>;
+    EXPECT_EQ(reopened.entries(),
+              (Entries{{"high", INT32_MAX}, {"low", INT32_MIN}, {"money", -100}, {"zero", 0}}));
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(PreferenceStoreTest, BackgroundWriterReachesTheFileWithoutAFlush) {
+    PreferenceStore store(file_);
+    store.setInt("GamePlayFirstTime", 1);
+    store.setInt("money", 5);
+    EXPECT_TRUE(
+        eventually([&] { return readText(file_) == "GamePlayFirstTime = 1\nmoney = 5\n"; }));
+}
+
+TEST_F(PreferenceStoreTest, FileIsReadableByItsOwnerOnly) {
+    writeText(file_, "money = 1\n");
+    fs::permissions(file_, fs::perms::all);
+    PreferenceStore store(file_);
+    store.setInt("money", 2);
+    store.flush();
+    struct stat info {};
+    ASSERT_EQ(::stat(file_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(PreferenceStoreTest, ReadsAHandEditedFile) {
+    writeText(file_, "money=5\r\n\n  gamesound =  1 \nMobileControl = -3");
+    PreferenceStore store(file_);
+    EXPECT_EQ(store.getInt("money"), 5);
+    EXPECT_EQ(store.getInt("gamesound"), 1);
+    EXPECT_EQ(store.getInt("MobileControl"), -3);
+    EXPECT_TRUE(keptAside().empty());
+    EXPECT_EQ(errorsMentioning("prefs.txt"), 0);
+}
+
+TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
+    std::string huge;
+    while (huge.size() <= 1024 * 1024) huge += "money = 1\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"garbage bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
+        {"value above 32 bits", "money = 2147483648\n"},
+        {"value below 32 bits", "money = -2147483649\n"},
+        {"value not a number", "money = five\n"},
+        {"fraction", "money = 1.5\n"},
+        {"missing '='", "money 5\n"},
+        {"missing value", "money =\n"},
+        {"missing key", " = 5\n"},
+        {"huge file", huge},
+        {"control character in key", "mon\x01ey = 5\n"},
+        {"same key twice", "money = 1\nmoney = 2\n"},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        writeText(file_, bad.text);
+        {
+            PreferenceStore store(file_);
+            EXPECT_TRUE(store.entries().empty());
+            EXPECT_EQ(store.getInt("money"), 0);
+            EXPECT_EQ(errorsMentioning(file_.string()), 1);
+
+            const std::vector<fs::path> kept = keptAside();
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(readText(kept[0]), bad.text);
+            EXPECT_FALSE(fs::exists(file_));
+
+            store.setInt("money", 7);
+            store.flush();
+        }
+        PreferenceStore reopened(file_);
+        EXPECT_EQ(reopened.getInt("money"), 7);
+        EXPECT_EQ(keptAside().size(), 1u);
+        Log::info(marker_);  // count the next case's error lines afresh
+    }
+}
+
+TEST_F(PreferenceStoreTest, EveryBadFileKeptAsideIsKept) {
+    writeText(file_, "first bad file\n");
+    { PreferenceStore store(file_); }
+    writeText(file_, "second bad file\n");
+    { PreferenceStore store(file_); }
+
+    std::vector<std::string> texts;
+    for (const fs::path& kept : keptAside()) texts.push_back(readText(kept));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"first bad file\n", "second bad file\n"}));
+}
+
+TEST_F(PreferenceStoreTest, KeysThatCannotBeWrittenStayInMemoryOnly) {
+    const std::string oddKeys[] = {"two\nlines", "a = b",    "",
+                                   " padded",    "tab\tkey", std::string(300, 'k')};
+    {
+        PreferenceStore store(file_);
+        store.setInt("money", 3);
+        for (const std::string& key : oddKeys) store.setInt(key, 9);
+        for (const std::string& key : oddKeys) EXPECT_EQ(store.getInt(key), 9);
+        store.setInt("two\nlines", 10);  // reported once per key
+        EXPECT_EQ(errorsMentioning("cannot be stored"), 6);
+        store.flush();
+    }
+    EXPECT_EQ(readText(file_), "money = 3\n");
+    PreferenceStore reopened(file_);
+    EXPECT_EQ(reopened.entries().size(), 1u);
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(PreferenceStoreTest, FailedWriteIsLoggedOnceAndRetried) {
+    // A file in place of the directory fails the write even for root.
+    const fs::path directory = dir_ / "sub";
+    const fs::path file = directory / "prefs.txt";
+    PreferenceStore store(file);
+    store.setInt("money", 1);
+    store.flush();
+    ASSERT_EQ(readText(file), "money = 1\n");
+
+    fs::remove_all(directory);
+    writeText(directory, "not a directory");
+    store.setInt("money", 2);
+    store.flush();
+    store.setInt("money", 3);
+    store.flush();
+    EXPECT_EQ(store.getInt("money"), 3);
+    // Long enough for the background writer to fail too, so the retry below is its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(errorsMentioning("cannot write " + file.string()), 1);
+
+    fs::remove(directory);
+    EXPECT_TRUE(eventually([&] { return readText(file) == "money = 3\n"; }));
+    const std::vector<std::string> lines = logSinceStart();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "[info] preferences: " + file.string() + " written again"),
+              lines.end());
+}
+
+TEST_F(PreferenceStoreTest, CurrentIsTheStoreSetUntilItIsDestroyed) {
+    {
+        PreferenceStore store(file_);
+        PreferenceStore::setCurrent(&store);
+        PreferenceStore::current().setInt("money", 4);
+        EXPECT_EQ(store.getInt("money"), 4);
+    }
+    // Without a store the game still runs, on values kept for the run only.
+    PreferenceStore& fallback = PreferenceStore::current();
+    EXPECT_TRUE(fallback.file().empty());
+    fallback.setInt("money", 6);
+    EXPECT_EQ(fallback.getInt("money"), 6);
+}
+
+// The child writes increasing values until it is killed, telling `ready` after its first
+// write; it never returns into the test.
+[[noreturn]] void writeUntilKilled(const fs::path& file, int padKeys, int ready) {
+    ::alarm(20);  // a parent that died does not leave it running
+    try {
+        PreferenceStore store(file);
+        int32_t value = store.getInt("counter");
+        std::vector<std::string> pads;
+        for (int i = 0; i < padKeys; ++i) pads.push_back("pad" + std::to_string(i));
+        for (bool first = true;; first = false) {
+            ++value;
+            for (const std::string& pad : pads) store.setInt(pad, value);
+            store.setInt("counter", value);
+            store.flush();
+            if (first && ::write(ready, "!", 1) != 1) break;
+        }
+    } catch (...) {
+    }
+    ::_exit(1);
+}
+
+TEST_F(PreferenceStoreTest, KillingAWriterNeverLeavesATornFile) {
+    constexpr int kKills = 300;
+    constexpr int kPadKeys = 100;  // a file of a kilobyte or two, so a write takes a while
+    std::mt19937 random(20240601);
+    // About three writes of the child after its first, so kills land all over a write.
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    int32_t lastSeen = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) writeUntilKilled(file_, kPadKeys, ready[1]);
+        ::close(ready[1]);
+        char signal = 0;
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1) << "kill " << kill;
+        ::close(ready[0]);
+
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill;
+
+        PreferenceStore store(file_);
+        ASSERT_TRUE(keptAside().empty()) << "kill " << kill;
+        const int32_t counter = store.getInt("counter");
+        ASSERT_GE(counter, lastSeen) << "kill " << kill;
+        if (counter > 0) {
+            // Pads are written before the counter, so each holds the counter or one more.
+            ASSERT_EQ(store.entries().size(), kPadKeys + 1u) << "kill " << kill;
+            for (const auto& [key, value] : store.entries()) {
+                ASSERT_TRUE(value == counter || value == counter + 1) << key << " kill " << kill;
+            }
+        }
+        lastSeen = counter;
+    }
+    EXPECT_GT(lastSeen, 0);
+    EXPECT_EQ(errorsMentioning(file_.string()), 0);
+}
+
+}  // namespace
+}  // namespace bl
