@@ -77,13 +77,15 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool dying_ = false;
 };
 
 // The steps a class overrides, found from the types of its member functions.
 template <class T>
 constexpr uint32_t hookFlagsOf() {
     uint32_t flags = 0;
-    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) flags |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>)
+        flags |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
         flags |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(SceneObject&)>)

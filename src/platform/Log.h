@@ -12,7 +12,7 @@ enum class LogLevel { Info, Error };
 
 // The platform log: information and error lines, from any thread, in order.
 class Log {
-  public:
+public:
     static void info(std::string_view text);                   // an information line
     static void error(std::string_view text);                  // an error line
     static void write(LogLevel level, std::string_view text);  // a line at `level`

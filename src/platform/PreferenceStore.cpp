@@ -322,6 +322,10 @@ PreferenceStore& PreferenceStore::current() {
     return memoryOnly;
 }
 
+bool PreferenceStore::hasCurrent() {
+    return currentStore.load() != nullptr;
+}
+
 void PreferenceStore::setCurrent(PreferenceStore* store) {
     currentStore.store(store);
 }

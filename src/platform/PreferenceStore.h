@@ -19,7 +19,7 @@ namespace bl {
 // Reads and writes are in memory on the main thread; a background writer replaces the file
 // atomically shortly after a write, so a crash at any moment leaves the old or the new file.
 class PreferenceStore {
-  public:
+public:
     // Reads the file; a missing file is an empty store, a bad one is kept aside and logged. An
     // empty path keeps everything in memory only.
     explicit PreferenceStore(std::filesystem::path file);
@@ -38,8 +38,9 @@ class PreferenceStore {
     // one, current() logs an error once and serves a store kept in memory only.
     static PreferenceStore& current();
     static void setCurrent(PreferenceStore* store);
+    static bool hasCurrent();  // whether the app has set one
 
-  private:
+private:
     struct KeyHash {
         using is_transparent = void;  // lets getInt look a string_view up without a copy
         std::size_t operator()(std::string_view key) const noexcept {

@@ -39,7 +39,9 @@ public:
     // True when the field names something, even if that thing has since been destroyed.
     bool assigned() const { return static_cast<bool>(id_); }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_ && a.ptr_ == b.ptr_; }
+    friend bool operator==(const Ref& a, const Ref& b) {
+        return a.id_ == b.id_ && a.ptr_ == b.ptr_;
+    }
 
 private:
     ObjectId id_;

@@ -25,7 +25,18 @@ struct Sprite {
 };
 
 enum class FieldKind : uint8_t {
-    Bool, Int, Float, Text, Enum, Vec3, Quat, Sprite, Object, Component, Array, Record
+    Bool,
+    Int,
+    Float,
+    Text,
+    Enum,
+    Vector,
+    Orientation,
+    SpriteName,
+    Object,
+    ComponentRef,
+    Array,
+    Record
 };
 
 struct TypeInfo;
@@ -55,15 +66,19 @@ struct RecordInfo {
 // How to reach values of one field type, whatever the C++ type behind it.
 struct TypeInfo {
     FieldKind kind = FieldKind::Int;
-    std::string name;                         // "bool", "array of object", "CarStats", ...
-    const TypeInfo* element = nullptr;        // Array
-    const RecordInfo* record = nullptr;       // Record
-    const EnumInfo* enumeration = nullptr;    // Enum
-    std::type_index componentType = typeid(void);  // Component: the class referred to
+    std::string name;                              // "bool", "array of object", "CarStats", ...
+    const TypeInfo* element = nullptr;             // Array
+    const RecordInfo* record = nullptr;            // Record
+    const EnumInfo* enumeration = nullptr;         // Enum
+    std::type_index componentType = typeid(void);  // ComponentRef: the class referred to
     // Array
     std::function<std::size_t(const void*)> size;
     std::function<void*(void*, std::size_t)> at;
     std::function<void(void*, std::size_t)> resize;
+    // Component: read and write the reference without knowing the class. The setter refuses
+    // (false) a component that is not of the field's class.
+    std::function<Component*(const void*)> getComponentRef;
+    std::function<bool(void*, Component*)> setComponentRef;
     // Enum: the value as an int
     std::function<int(const void*)> getEnum;
     std::function<void(void*, int)> setEnum;
@@ -160,7 +175,7 @@ public:
 
 private:
     const TypeInfo* builtin(FieldKind kind, const char* name);
-    const TypeInfo* componentType(std::type_index type, std::string name);
+    TypeInfo* componentType(std::type_index type, const std::string& name);
     template <class V>
     const TypeInfo* arrayOf();
 
@@ -170,6 +185,9 @@ private:
     std::deque<TypeInfo> types_;
     std::unordered_map<std::type_index, const TypeInfo*> typesByCpp_;
     std::unordered_map<std::type_index, ClassInfo*> classesByType_;
+    std::unordered_map<std::string, ClassInfo*> classesByName_;
+    std::unordered_map<std::type_index, TypeInfo*> componentTypes_;
+    std::unordered_map<int, const TypeInfo*> builtins_;
     std::vector<std::function<void()>> resets_;
 };
 
@@ -201,16 +219,29 @@ const TypeInfo* Registry::typeOf() {
     } else if constexpr (std::is_same_v<V, std::string>) {
         return builtin(FieldKind::Text, "text");
     } else if constexpr (std::is_same_v<V, Vec3>) {
-        return builtin(FieldKind::Vec3, "vector");
+        return builtin(FieldKind::Vector, "vector");
     } else if constexpr (std::is_same_v<V, Quat>) {
-        return builtin(FieldKind::Quat, "orientation");
+        return builtin(FieldKind::Orientation, "orientation");
     } else if constexpr (std::is_same_v<V, Sprite>) {
-        return builtin(FieldKind::Sprite, "sprite");
+        return builtin(FieldKind::SpriteName, "sprite");
     } else if constexpr (std::is_same_v<V, Ref<SceneObject>>) {
         return builtin(FieldKind::Object, "object");
     } else if constexpr (detail::IsRef<V>::value) {
         using Target = typename detail::IsRef<V>::Target;
-        return componentType(typeid(Target), "");
+        static_assert(std::is_base_of_v<Component, Target>, "a reference is to a component");
+        TypeInfo* t = componentType(typeid(Target), "");
+        if (!t->setComponentRef) {
+            t->getComponentRef = [](const void* p) -> Component* {
+                return static_cast<const Ref<Target>*>(p)->get();
+            };
+            t->setComponentRef = [](void* p, Component* c) {
+                auto* target = dynamic_cast<Target*>(c);
+                if (c && !target) return false;
+                *static_cast<Ref<Target>*>(p) = Ref<Target>(target);
+                return true;
+            };
+        }
+        return t;
     } else if constexpr (detail::IsVector<V>::value) {
         return arrayOf<V>();
     } else {
@@ -248,6 +279,7 @@ ClassBuilder<T> Registry::addClass(std::string name) {
     info.create = [] { return std::make_unique<T>(); };
     info.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
     classesByType_[typeid(T)] = &info;
+    classesByName_[info.name] = &info;
     componentType(typeid(T), info.name);
     return ClassBuilder<T>(*this, info);
 }
@@ -282,10 +314,9 @@ void Registry::addEnum(std::string name, std::vector<std::pair<std::string, E>> 
 template <class T>
 template <class V>
 ClassBuilder<T>& ClassBuilder<T>::field(std::string name, V T::*member) {
-    info_.fields.push_back(FieldInfo{std::move(name), registry_.template typeOf<V>(),
-                                     [member](void* owner) -> void* {
-                                         return &(static_cast<T*>(owner)->*member);
-                                     }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name), registry_.template typeOf<V>(),
+                  [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
     return *this;
 }
 
@@ -300,17 +331,15 @@ ClassBuilder<T>& ClassBuilder<T>::staticField(std::string name, V* variable) {
 
 template <class T>
 ClassBuilder<T>& ClassBuilder<T>::op(std::string name, void (T::*fn)()) {
-    info_.ops.push_back(OpInfo{std::move(name), false, [fn](Component& c, int32_t) {
-                                   (static_cast<T&>(c).*fn)();
-                               }});
+    info_.ops.push_back(OpInfo{std::move(name), false,
+                               [fn](Component& c, int32_t) { (static_cast<T&>(c).*fn)(); }});
     return *this;
 }
 
 template <class T>
 ClassBuilder<T>& ClassBuilder<T>::op(std::string name, void (T::*fn)(int32_t)) {
-    info_.ops.push_back(OpInfo{std::move(name), true, [fn](Component& c, int32_t arg) {
-                                   (static_cast<T&>(c).*fn)(arg);
-                               }});
+    info_.ops.push_back(OpInfo{std::move(name), true,
+                               [fn](Component& c, int32_t arg) { (static_cast<T&>(c).*fn)(arg); }});
     return *this;
 }
 
@@ -323,10 +352,9 @@ ClassBuilder<T>& ClassBuilder<T>::onReset(std::function<void()> reset) {
 template <class R>
 template <class V>
 RecordBuilder<R>& RecordBuilder<R>::field(std::string name, V R::*member) {
-    info_.fields.push_back(FieldInfo{std::move(name), registry_.template typeOf<V>(),
-                                     [member](void* owner) -> void* {
-                                         return &(static_cast<R*>(owner)->*member);
-                                     }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name), registry_.template typeOf<V>(),
+                  [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); }});
     return *this;
 }
 

@@ -71,10 +71,16 @@ struct Wait {
 
 // Waits `seconds` of game time (stands still while the time scale is 0). A wait of 0 resumes on
 // the next frame.
-inline Wait wait(double seconds) { return {seconds, WaitClock::Game}; }
+inline Wait wait(double seconds) {
+    return {seconds, WaitClock::Game};
+}
 // Waits `seconds` of real time, whatever the time scale.
-inline Wait wait_realtime(double seconds) { return {seconds, WaitClock::Real}; }
+inline Wait wait_realtime(double seconds) {
+    return {seconds, WaitClock::Real};
+}
 // Resumes on the next frame, even while the time scale is 0.
-inline Wait next_frame() { return {0.0, WaitClock::Real}; }
+inline Wait next_frame() {
+    return {0.0, WaitClock::Real};
+}
 
 }  // namespace bl

@@ -69,7 +69,9 @@ public:
 
 private:
     friend class World;
+    friend class Scheduler;
     SceneObject(World& world, ObjectId id, std::string name);
+    void forgetRoutine(RoutineId id);
 
     World* world_;
     ObjectId id_;
@@ -86,7 +88,8 @@ private:
     bool awoken_ = false;
     bool survives_ = false;
     bool destroying_ = false;
-    std::vector<uint32_t> routines_;  // slots of the routines this object runs
+    bool dormant_ = true;              // made but not yet handed to World::activate
+    std::vector<RoutineId> routines_;  // the routines this object runs
 };
 
 template <class T>
@@ -100,8 +103,8 @@ const ClassInfo* registeredClassOf(std::type_index type);
 
 template <class T>
 T* SceneObject::addComponent() {
-    return static_cast<T*>(addComponent(std::make_unique<T>(), registeredClassOf(typeid(T)),
-                                        hookFlagsOf<T>()));
+    return static_cast<T*>(
+        addComponent(std::make_unique<T>(), registeredClassOf(typeid(T)), hookFlagsOf<T>()));
 }
 
 template <class T>

@@ -53,6 +53,7 @@ private:
         bool live = false;
         bool running = false;
         bool killed = false;
+        uint64_t order = 0;  // start order, breaks ties between equal due times
     };
     struct CallSlot {
         Component* component = nullptr;

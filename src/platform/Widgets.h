@@ -43,14 +43,17 @@ public:
     // A tap: runs the bound operation. False (and an error line) when the binding names
     // nothing that exists now.
     bool press();
+    void pressOperation() { press(); }
 
     static void registerClass(Registry& registry);
 
-    bool interactable_ = true;
     Ref<SceneObject> target;
     std::string targetClass;
     std::string operation;
     int32_t argument = 0;
+
+private:
+    bool interactable_ = true;
 };
 
 class AudioSource : public Component {

@@ -15,9 +15,9 @@
 #include "platform/Input.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
-#include "platform/Scheduler.h"
 #include "platform/SceneObject.h"
 #include "platform/SceneSource.h"
+#include "platform/Scheduler.h"
 
 namespace bl {
 
@@ -55,7 +55,7 @@ public:
     Component* findFirst(std::type_index type) const;
     template <class T>
     T* findFirst() const {
-        return static_cast<T*>(findFirst(typeid(T)));
+        return static_cast<T*>(findFirst(std::type_index(typeid(T))));
     }
     // Every component of the class, in that order.
     std::vector<Component*> findAll(std::type_index type) const;
@@ -94,9 +94,13 @@ public:
     // frame.
     void queueAppPause(bool paused);
     // Stand-ins that follow the app's background / return (called before the components are).
-    void addAppPauseHook(std::function<void(bool)> hook) { appPauseHooks_.push_back(std::move(hook)); }
+    void addAppPauseHook(std::function<void(bool)> hook) {
+        appPauseHooks_.push_back(std::move(hook));
+    }
     // Anything the platform wants run at the start of every frame (SDK answer delivery).
-    void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+    void addFrameStartHook(std::function<void()> hook) {
+        frameStartHooks_.push_back(std::move(hook));
+    }
 
     // ---- routines and delayed calls ----
     RoutineId startRoutine(SceneObject& owner, Routine routine);
@@ -123,10 +127,9 @@ private:
     void setActiveInHierarchy(SceneObject& object, bool active);
     void awakeObject(SceneObject& object);
     void registerComponent(Component& component);
-    void unregisterComponent(Component& component);
     void tagIndexAdd(SceneObject& object);
     void tagIndexRemove(SceneObject& object);
-    void destroyNow(SceneObject& object);
+    void destroyNow(std::vector<SceneObject*>& objects);
     void runStarts();
     void runPhysics();
     void runUpdates(uint32_t hook);

@@ -1,0 +1,36 @@
+#include "platform/Component.h"
+
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace bl {
+
+World& Component::world() const {
+    return object_->world();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
+
+RoutineId Component::startRoutine(Routine routine) {
+    return object_->startRoutine(std::move(routine));
+}
+
+void Component::stopRoutine(RoutineId id) {
+    world().stopRoutine(id);
+}
+
+void Component::invoke(std::string_view op, double delaySeconds) {
+    world().invoke(*this, op, delaySeconds);
+}
+
+void Component::cancelInvoke(std::string_view op) {
+    world().cancelInvoke(*this, op);
+}
+
+bool Component::isInvoking(std::string_view op) const {
+    return world().isInvoking(*this, op);
+}
+
+}  // namespace bl

@@ -1,0 +1,64 @@
+#include "platform/Widgets.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace bl {
+
+void Image::setFillAmount(float fill) {
+    fill_ = std::clamp(fill, 0.0f, 1.0f);
+}
+
+void Image::registerClass(Registry& r) {
+    r.addClass<Image>("Image").field("sprite", &Image::sprite_).field("fillAmount", &Image::fill_);
+}
+
+void Text::registerClass(Registry& r) {
+    r.addClass<Text>("Text").field("text", &Text::text_);
+}
+
+bool Button::press() {
+    SceneObject* targetObject = target.get();
+    if (!targetObject) {
+        Log::error("Button " + object().path() + " is bound to no object");
+        return false;
+    }
+    const ClassInfo* info = Registry::instance().findClass(targetClass);
+    Component* component = info ? targetObject->getComponent(info->type) : nullptr;
+    if (!component) {
+        Log::error("Button " + object().path() + ": " + targetObject->path() + " has no " +
+                   targetClass);
+        return false;
+    }
+    return World::callOperation(*component, operation, argument);
+}
+
+void Button::registerClass(Registry& r) {
+    r.addClass<Button>("Button")
+        .field("interactable", &Button::interactable_)
+        .field("target", &Button::target)
+        .field("targetClass", &Button::targetClass)
+        .field("operation", &Button::operation)
+        .field("argument", &Button::argument)
+        .op("press", &Button::pressOperation);
+}
+
+void AudioSource::awake() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::registerClass(Registry& r) {
+    r.addClass<AudioSource>("AudioSource")
+        .field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume_)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("loop", &AudioSource::loop)
+        .field("playing", &AudioSource::playing_)
+        .op("Play", &AudioSource::play)
+        .op("Stop", &AudioSource::stop);
+}
+
+}  // namespace bl
