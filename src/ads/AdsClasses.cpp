@@ -1,7 +1,10 @@
+#include "ads/CallAds.h"
 #include "platform/Registry.h"
 
 namespace bl {
 
-void registerAdsClasses(Registry& /*registry*/) {}
+void registerAdsClasses(Registry& registry) {
+    CallAds::registerClass(registry);
+}
 
 }  // namespace bl

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Registry.h"
+
+namespace bl {
+
+// What a screen holds to show ads: forwards to the registered ad manager, if there is one.
+class CallAds : public Component {
+public:
+    void awake() override;
+
+    void showTopBanner();
+    void hideTopBanner();
+    void showBottomLeftBanner();
+    void hideBottomLeftBanner();
+    void showIntersitial();
+
+    static void registerClass(Registry& registry);
+
+    static inline Ref<CallAds> instance;  // the latest created
+};
+
+}  // namespace bl
