@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace bl {
+
+// The radar and direction indicators of the driving HUD, shown and hidden as one object.
+class HudNavigation : public Component {
+public:
+    // The object the radar is centred on (the player's vehicle); none leaves it on its own.
+    Ref<SceneObject> centre;
+    float range = 250.0f;  // metres shown from the centre to the radar's edge
+};
+
+}  // namespace bl
