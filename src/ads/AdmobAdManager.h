@@ -122,6 +122,7 @@ private:
 
     bool showInProgress_ = false;
     std::vector<double> bannerRetryDelay_;  // per slot: the wait before the next retry
+    std::vector<bool> bannerRetryPending_;
 };
 
 }  // namespace bl

@@ -1,9 +1,13 @@
+#include "ads/AdmobAdManager.h"
+#include "ads/AdsConsentController.h"
 #include "ads/CallAds.h"
 #include "platform/Registry.h"
 
 namespace bl {
 
 void registerAdsClasses(Registry& registry) {
+    AdmobAdManager::registerClass(registry);
+    AdsConsentController::registerClass(registry);
     CallAds::registerClass(registry);
 }
 
