@@ -82,14 +82,13 @@ void SceneObject::stopAllRoutines() {
     for (RoutineId id : running) world_->scheduler().kill(id);
 }
 
-void SceneObject::forgetRoutine(RoutineId id) {
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].slot == id.slot && routines_[i].generation == id.generation) {
-            routines_[i] = routines_.back();
-            routines_.pop_back();
-            return;
-        }
-    }
+void SceneObject::forgetRoutine(RoutineId id, uint32_t index) {
+    if (index >= routines_.size() || routines_[index].slot != id.slot ||
+        routines_[index].generation != id.generation)
+        return;  // already dropped: the object stopped all its routines
+    routines_[index] = routines_.back();
+    routines_.pop_back();
+    if (index < routines_.size()) world_->scheduler().setOwnerIndex(routines_[index].slot, index);
 }
 
 const ClassInfo* registeredClassOf(std::type_index type) {

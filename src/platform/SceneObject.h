@@ -71,7 +71,7 @@ private:
     friend class World;
     friend class Scheduler;
     SceneObject(World& world, ObjectId id, std::string name);
-    void forgetRoutine(RoutineId id);
+    void forgetRoutine(RoutineId id, uint32_t index);
 
     World* world_;
     ObjectId id_;

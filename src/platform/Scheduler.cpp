@@ -54,12 +54,16 @@ bool Scheduler::alive(RoutineId id) const {
 void Scheduler::release(uint32_t slot) {
     RoutineSlot& r = routines_[slot];
     const RoutineId id{slot, r.generation};
-    if (r.handle) r.handle.destroy();
+    const Routine::Handle handle = r.handle;
+    const ObjectId owner = r.owner;
+    const uint32_t ownerIndex = r.ownerIndex;
     r.handle = {};
     r.live = false;
     r.generation = nextGeneration(r.generation);
     freeRoutines_.push_back(slot);
-    if (SceneObject* owner = resolveObject(r.owner)) owner->forgetRoutine(id);
+    if (SceneObject* o = resolveObject(owner)) o->forgetRoutine(id, ownerIndex);
+    // Last: the frame's locals are destroyed here and may reach back into the engine.
+    if (handle) handle.destroy();
 }
 
 void Scheduler::resume(RoutineId id) {

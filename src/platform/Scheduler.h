@@ -30,6 +30,9 @@ public:
     void kill(RoutineId id);
     bool alive(RoutineId id) const;
     ObjectId ownerOf(uint32_t slot) const { return routines_[slot].owner; }
+    // Where the routine sits in its owner's list, so that ending it is O(1).
+    uint32_t ownerIndex(uint32_t slot) const { return routines_[slot].ownerIndex; }
+    void setOwnerIndex(uint32_t slot, uint32_t index) { routines_[slot].ownerIndex = index; }
     // Called from a routine's co_await.
     void suspendFor(RoutineId id, double seconds, bool realtime, double gameNow, double realNow);
 
@@ -54,6 +57,7 @@ private:
         bool running = false;
         bool killed = false;
         uint64_t order = 0;  // start order, breaks ties between equal due times
+        uint32_t ownerIndex = 0;
     };
     struct CallSlot {
         Component* component = nullptr;

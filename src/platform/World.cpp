@@ -27,6 +27,7 @@ SceneObject* resolveObject(ObjectId id) {
 
 World::World() {
     slots_.emplace_back();  // slot 0: the null id
+    previous_ = g_current;
     g_current = this;
 }
 
@@ -34,7 +35,7 @@ World::~World() {
     // Everything goes, survivors too: the run is over.
     std::vector<SceneObject*> all = roots_;
     destroyNow(all);
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) g_current = previous_;
 }
 
 World& World::current() {
@@ -446,6 +447,7 @@ RoutineId World::startRoutine(SceneObject& owner, Routine routine) {
     const RoutineId id = scheduler_.add(h, owner.id_);
     h.promise().world = this;
     h.promise().id = id;
+    scheduler_.setOwnerIndex(id.slot, static_cast<uint32_t>(owner.routines_.size()));
     owner.routines_.push_back(id);
     scheduler_.resume(id);
     return id;

@@ -136,6 +136,7 @@ private:
     void performSceneLoad();
     void flushDestroyed();
 
+    World* previous_ = nullptr;  // the world that was current before this one
     Clock clock_;
     Input input_;
     Scheduler scheduler_;
