@@ -1,7 +1,16 @@
+#include "menu/CameraGarageController.h"
+#include "menu/LevelsController.h"
+#include "menu/Mainmenu.h"
+#include "menu/PlayerSelectionController.h"
 #include "platform/Registry.h"
 
 namespace bl {
 
-void registerMenuClasses(Registry& /*registry*/) {}
+void registerMenuClasses(Registry& registry) {
+    Mainmenu::registerClass(registry);
+    CameraGarageController::registerClass(registry);
+    PlayerSelectionController::registerClass(registry);
+    LevelsController::registerClass(registry);
+}
 
 }  // namespace bl

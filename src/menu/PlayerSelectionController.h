@@ -58,8 +58,7 @@ public:
 
 private:
     void showStats(int32_t index, bool animate);
-    void setActive(const Ref<SceneObject>& target, bool active) const;
-    bool vehicleInRange(int32_t index, const char* what) const;
+    void setActive(const Ref<SceneObject>& target, bool active, const char* field) const;
 };
 
 }  // namespace bl

@@ -1,10 +1,17 @@
 #include "platform/Registry.h"
 #include "platform/StandIn.h"
+#include "platform/Tween.h"
 
 namespace bl {
 
-void registerMenuStandIns(Registry& /*registry*/) {}
+// The tween package is a component and keeps nothing across runs, so its stand-in has no run
+// state and takes no driver commands.
+void registerMenuStandIns(Registry& registry) {
+    TweenPlayer::registerClass(registry);
+}
 
-std::unique_ptr<StandIn> makeMenuStandIn() { return std::make_unique<StandIn>(); }
+std::unique_ptr<StandIn> makeMenuStandIn() {
+    return std::make_unique<StandIn>();
+}
 
 }  // namespace bl
