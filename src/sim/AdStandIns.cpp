@@ -1,10 +1,14 @@
 #include "platform/Registry.h"
 #include "platform/StandIn.h"
+#include "sim/AdStandIn.h"
 
 namespace bl {
 
+// The ad network and consent stand-ins add no component classes.
 void registerAdStandIns(Registry& /*registry*/) {}
 
-std::unique_ptr<StandIn> makeAdStandIn() { return std::make_unique<StandIn>(); }
+std::unique_ptr<StandIn> makeAdStandIn() {
+    return std::make_unique<AdStandIn>();
+}
 
 }  // namespace bl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/StandIn.h"
+#include "sim/AdNetworkStandIn.h"
+#include "sim/ConsentStandIn.h"
+#include "sim/DueCallbacks.h"
+
+namespace bl {
+
+// The ad network and the consent SDK of a run, with one queue of answers between them so that
+// every callback comes in the order it became due.
+class AdStandIn : public StandIn {
+public:
+    void beginRun(World& world) override;
+    void endRun() override;
+    std::vector<std::string> commandWords() const override { return {"ads", "ad", "consent"}; }
+    std::string command(const std::vector<std::string>& words, bool booted) override;
+
+private:
+    DueCallbacks due_;
+    AdNetworkStandIn ads_{due_};
+    ConsentStandIn consent_{due_};
+};
+
+}  // namespace bl

@@ -1,0 +1,73 @@
+#include "sim/ConsentStandIn.h"
+
+#include "platform/Trace.h"
+#include "platform/World.h"
+
+namespace bl {
+
+namespace {
+
+std::string restOf(const std::vector<std::string>& words, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        if (i > from) text += ' ';
+        text += words[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+double ConsentStandIn::now() const {
+    return world_ ? world_->clock().realTime : 0;
+}
+
+void ConsentStandIn::update(const ConsentRequestParameters&, Callback onUpdated) {
+    trace("[consent] update");
+    std::optional<FormError> answer;
+    if (updateError_) answer = FormError{1, *updateError_};
+    due_.add(now(), [onUpdated = std::move(onUpdated), answer] {
+        if (onUpdated) onUpdated(answer);
+    });
+}
+
+void ConsentStandIn::loadAndShowConsentFormIfRequired(Callback onDismissed) {
+    trace("[consent] form");
+    std::optional<FormError> answer;
+    if (form_ == Form::Error) answer = FormError{1, formError_};
+    due_.add(now(), [onDismissed = std::move(onDismissed), answer] {
+        if (onDismissed) onDismissed(answer);
+    });
+}
+
+std::string ConsentStandIn::command(const std::vector<std::string>& words, bool booted) {
+    if (booted) return "consent answers are set before boot";
+    const std::string what = words.size() > 1 ? words[1] : "";
+    const std::string how = words.size() > 2 ? words[2] : "";
+    if (what == "update") {
+        if (how == "ok" && words.size() == 3) {
+            updateError_.reset();
+            return "";
+        }
+        if (how == "error" && words.size() > 3) {
+            updateError_ = restOf(words, 3);
+            return "";
+        }
+        return "consent update: expected ok or error TEXT";
+    }
+    if (what == "form") {
+        if ((how == "none" || how == "shown") && words.size() == 3) {
+            form_ = how == "none" ? Form::None : Form::Shown;
+            return "";
+        }
+        if (how == "error" && words.size() > 3) {
+            form_ = Form::Error;
+            formError_ = restOf(words, 3);
+            return "";
+        }
+        return "consent form: expected none, shown or error TEXT";
+    }
+    return "consent: expected update or form";
+}
+
+}  // namespace bl

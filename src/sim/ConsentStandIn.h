@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Consent.h"
+#include "sim/DueCallbacks.h"
+
+namespace bl {
+
+class World;
+
+// The consent SDK, answering the refresh and the form step as the driver set them up before
+// boot. Each answer comes at the start of the next frame.
+class ConsentStandIn : public Consent {
+public:
+    explicit ConsentStandIn(DueCallbacks& due) : due_(due) {}
+
+    void beginRun(World& world) { world_ = &world; }
+    void endRun() { world_ = nullptr; }
+    // "consent ...": "" when done, else what is wrong.
+    std::string command(const std::vector<std::string>& words, bool booted);
+
+    void update(const ConsentRequestParameters& parameters, Callback onUpdated) override;
+    void loadAndShowConsentFormIfRequired(Callback onDismissed) override;
+
+private:
+    enum class Form { None, Shown, Error };
+
+    double now() const;
+
+    DueCallbacks& due_;
+    World* world_ = nullptr;
+    std::optional<std::string> updateError_;
+    Form form_ = Form::None;
+    std::string formError_;
+};
+
+}  // namespace bl
