@@ -1,0 +1,82 @@
+#include "driver/CommandLine.h"
+
+#include "driver/ValueText.h"
+
+namespace bl {
+
+const char* CommandLine::usage() {
+    return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
+           "       bluelight --check-data [--data DIR]\n"
+           "       bluelight\n";
+}
+
+bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
+                        std::string& error) {
+    bool headless = false, checkData = false, haveSeed = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--check-data") {
+            checkData = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.mode = Mode::Help;
+            return true;
+        } else if (arg == "--script") {
+            if (!value(out.script)) return false;
+        } else if (arg == "--prefs") {
+            if (!value(out.prefsFile)) return false;
+        } else if (arg == "--data") {
+            if (!value(out.dataDir)) return false;
+        } else if (arg == "--seed") {
+            std::string text;
+            if (!value(text)) return false;
+            auto seed = ValueText::readInteger(text);
+            if (!seed || *seed < 0) {
+                error = "--seed takes a whole number, 0 or more: " + text;
+                return false;
+            }
+            out.seed = static_cast<uint64_t>(*seed);
+            haveSeed = true;
+        } else {
+            error = "unknown argument: " + arg;
+            return false;
+        }
+    }
+    if (headless && checkData) {
+        error = "--headless and --check-data are separate runs";
+        return false;
+    }
+    if (checkData) {
+        if (!out.script.empty() || !out.prefsFile.empty() || haveSeed) {
+            error = "--check-data takes only --data";
+            return false;
+        }
+        out.mode = Mode::CheckData;
+        return true;
+    }
+    if (headless) {
+        if (out.script.empty()) {
+            error = "--headless needs --script FILE (- for standard input)";
+            return false;
+        }
+        out.mode = Mode::Headless;
+        return true;
+    }
+    if (!out.script.empty() || !out.prefsFile.empty() || haveSeed) {
+        error = "--script, --prefs and --seed are for --headless runs";
+        return false;
+    }
+    out.mode = Mode::Desktop;
+    return true;
+}
+
+}  // namespace bl

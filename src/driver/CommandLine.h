@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bl {
+
+// What `bluelight` was asked to do:
+//   bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]
+//   bluelight --check-data [--data DIR]
+//   bluelight                 (the desktop game)
+struct CommandLine {
+    enum class Mode { Desktop, Headless, CheckData, Help };
+
+    Mode mode = Mode::Desktop;
+    std::string script;  // "-" for standard input
+    std::string prefsFile;
+    std::string dataDir;
+    uint64_t seed = 1;
+
+    // false, with `error` set, when the arguments make no sense.
+    static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace bl

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "driver/Reference.h"
+#include "driver/Value.h"
+#include "platform/Registry.h"
+
+namespace bl {
+
+class Component;
+class PreferenceStore;
+class SceneObject;
+class World;
+
+// Finds what a driver reference names in the running game, reads it as a Value and writes
+// script text into it. Every failure is a message naming what is wrong; nothing throws.
+class ReferenceLookup {
+public:
+    enum class Property {
+        Active,
+        ActiveInHierarchy,
+        Tag,
+        Name,
+        Position,
+        Euler,
+        Sprite,
+        Fill,
+        Text,
+        Interactable,
+        Volume,
+        Playing,
+        Kinematic,
+        Drag,
+        FreezeRotation,
+        EngineRunning,
+        ControllerEnabled,
+        AiEnabled,
+        Enabled
+    };
+
+    // What a reference named: an object (or none), a component, a field's storage, an array's
+    // length, a property of an object or component, or a word of the app's state.
+    struct Place {
+        enum class Kind { Object, Component, Field, Length, Property, Word, Count, Pref };
+        Kind kind = Kind::Object;
+        SceneObject* object = nullptr;
+        Component* component = nullptr;
+        void* storage = nullptr;
+        const TypeInfo* type = nullptr;
+        Property property = Property::Active;
+        std::string key;  // the word or preference key
+        int64_t count = 0;
+    };
+
+    // `world` is null before boot and after quit: then only pref: references resolve.
+    ReferenceLookup(World* world, PreferenceStore& store) : world_(world), store_(store) {}
+
+    std::optional<Place> find(const Reference& ref, std::string& error) const;
+    std::optional<Value> read(const Place& place, std::string& error) const;
+    // Writes `text` as the place's type reads it; "" when done, else what is wrong.
+    std::string write(const Place& place, const std::string& text) const;
+
+    // The object a reference names (for press, trigger, kill): an object, or a component's.
+    // nullptr, with `error` set, for anything else or for no object.
+    SceneObject* findObject(const Reference& ref, std::string& error) const;
+
+    // For settings kept before boot, `CLASS.FIELD...`: checks the path against the class's
+    // description and that `text` reads as its type. "" when fine.
+    static std::string checkFieldPath(const ClassInfo& cls,
+                                      const std::vector<Reference::Step>& steps,
+                                      const std::string& text);
+    // Applies such a setting to one component of the class.
+    std::string writeFieldPath(Component& component, const std::vector<Reference::Step>& steps,
+                               const std::string& text) const;
+
+private:
+    struct Cursor;
+    std::string walk(Cursor& cursor, const std::vector<Reference::Step>& steps, std::size_t i,
+                     Place& out) const;
+    std::string writeField(void* storage, const TypeInfo& type, const std::string& text) const;
+    std::string writeProperty(const Place& place, const std::string& text) const;
+
+    World* world_;
+    PreferenceStore& store_;
+};
+
+}  // namespace bl

@@ -1,0 +1,211 @@
+#include "driver/ScriptCommand.h"
+
+#include <algorithm>
+#include <array>
+
+#include "driver/Reference.h"
+#include "driver/ValueText.h"
+
+namespace bl {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Splits off up to `count` words; whatever follows the last of them (after its separating
+// spaces) is returned as `rest`, or stays unsplit when `count` is 0.
+struct Splitter {
+    std::string_view text;
+    std::size_t pos = 0;
+
+    void skipSpaces() {
+        while (pos < text.size() && isSpace(text[pos])) ++pos;
+    }
+    bool atEnd() {
+        skipSpaces();
+        return pos >= text.size();
+    }
+    std::string word() {
+        skipSpaces();
+        std::size_t start = pos;
+        while (pos < text.size() && !isSpace(text[pos])) ++pos;
+        return std::string(text.substr(start, pos - start));
+    }
+    std::string rest() {
+        skipSpaces();
+        std::string out(text.substr(pos));
+        pos = text.size();
+        return out;
+    }
+};
+
+// How a command's line is split: the number of words before a to-end-of-line argument, or
+// -1 for a command of plain words only.
+int wordsBeforeText(std::string_view command, Splitter probe) {
+    if (command == "set" || command == "expect" || command == "expect-log") return 2;
+    if (command == "ad") return probe.word() == "fail" ? 2 : -1;
+    if (command == "consent") {
+        std::string what = probe.word();
+        if (probe.word() == "error" && (what == "update" || what == "form")) return 3;
+    }
+    return -1;
+}
+
+constexpr std::array kAdFormats = {"banner", "interstitial", "appopen", "rewarded",
+                                   "rewardedinterstitial"};
+constexpr std::array kCrashStatuses = {"available",  "disabled",        "invalid",  "missing",
+                                       "permission", "update-required", "updating", "other"};
+
+template <std::size_t N>
+bool oneOf(const std::string& word, const std::array<const char*, N>& choices) {
+    return std::find(choices.begin(), choices.end(), word) != choices.end();
+}
+
+bool isSeconds(const std::string& text) {
+    auto value = ValueText::readNumber(text);
+    return value && *value >= 0;
+}
+
+std::string checkReference(const std::string& text, bool allowNew = false) {
+    std::string error;
+    auto ref = Reference::parse(text, error);
+    if (!ref) return error;
+    if (ref->kind == Reference::Kind::New && !allowNew)
+        return "new:TAG is only for the other party of trigger and collide";
+    return "";
+}
+
+std::string usage(const ScriptCommand& c, const char* form) {
+    return "usage: " + c.name() + (*form ? " " : "") + form;
+}
+
+// "" when the command's arguments have the right count and form, else what is wrong.
+std::string checkShape(const ScriptCommand& c) {
+    const std::string& name = c.name();
+    std::size_t n = c.argCount();
+    auto arg = [&](std::size_t i) -> const std::string& { return c.arg(i); };
+
+    if (name == "boot" || name == "restart") return n <= 1 ? "" : usage(c, "[SCENE]");
+    if (name == "frames") {
+        auto count = n == 1 ? ValueText::readInteger(arg(0)) : std::nullopt;
+        if (!count || *count < 0) return usage(c, "N (a whole number of frames, 0 or more)");
+        return "";
+    }
+    if (name == "seconds") return n == 1 && isSeconds(arg(0)) ? "" : usage(c, "S (0 or more)");
+    if (name == "dt") {
+        auto value = n == 1 ? ValueText::readNumber(arg(0)) : std::nullopt;
+        return value && *value > 0 ? "" : usage(c, "S (more than 0)");
+    }
+    if (name == "press" || name == "get" || name == "kill")
+        return n == 1 ? checkReference(arg(0)) : usage(c, "REF");
+    if (name == "call") {
+        if (n < 1 || n > 2) return usage(c, "CLASS.OP [INT]");
+        std::string error;
+        auto ref = Reference::parse(arg(0), error);
+        if (!ref) return error;
+        if (ref->kind != Reference::Kind::Class || ref->steps.size() != 1 ||
+            !ref->steps[0].isName())
+            return usage(c, "CLASS.OP [INT]");
+        if (n == 2) {
+            auto value = ValueText::readInteger(arg(1));
+            if (!value || *value < INT32_MIN || *value > INT32_MAX)
+                return "the argument must be a 32-bit integer: " + arg(1);
+        }
+        return "";
+    }
+    if (name == "trigger" || name == "collide") {
+        if (n != 2) return usage(c, "SELF OTHER");
+        std::string error = checkReference(arg(0));
+        return error.empty() ? checkReference(arg(1), true) : error;
+    }
+    if (name == "pointer") {
+        if (n == 1 && (arg(0) == "down" || arg(0) == "up")) return "";
+        if (n == 3 && arg(0) == "move" && ValueText::readNumber(arg(1)) &&
+            ValueText::readNumber(arg(2)))
+            return "";
+        return usage(c, "down | up | move DX DY");
+    }
+    if (name == "background" || name == "foreground") return n == 0 ? "" : usage(c, "");
+    if (name == "network")
+        return n == 1 && (arg(0) == "on" || arg(0) == "off") ? "" : usage(c, "on | off");
+    if (name == "set" || name == "expect") {
+        if (n != 2) return usage(c, "REF VALUE");
+        return checkReference(arg(0));
+    }
+    if (name == "expect-log") {
+        if (n != 2 || (arg(0) != "info" && arg(0) != "error")) return usage(c, "info|error TEXT");
+        return "";
+    }
+    if (name == "prefs") {
+        if (n == 0) return "";
+        if (n != 2) return usage(c, "[KEY VALUE]");
+        auto value = ValueText::readInteger(arg(1));
+        if (!value || *value < INT32_MIN || *value > INT32_MAX)
+            return "a preference value must be a 32-bit integer: " + arg(1);
+        return "";
+    }
+    if (name == "ads") {
+        if (n == 2 && arg(0) == "init-latency")
+            return isSeconds(arg(1)) ? "" : usage(c, "init-latency S");
+        if (n == 2 && arg(0) == "autoclose")
+            return arg(1) == "off" || isSeconds(arg(1)) ? "" : usage(c, "autoclose S | off");
+        if (n >= 2 && oneOf(arg(0), kAdFormats)) {
+            if (n == 2 && (arg(1) == "fill" || arg(1) == "nofill" || arg(1) == "expire")) return "";
+            if (n == 3 && arg(1) == "latency" && isSeconds(arg(2))) return "";
+        }
+        return usage(c,
+                     "FORMAT fill|nofill|latency S|expire, init-latency S or autoclose S|off "
+                     "(FORMAT: banner, interstitial, appopen, rewarded, rewardedinterstitial)");
+    }
+    if (name == "ad") {
+        if (n == 1 && (arg(0) == "close" || arg(0) == "impression" || arg(0) == "click")) return "";
+        if (n >= 1 && arg(0) == "reward" && (n == 1 || (n == 3 && ValueText::readNumber(arg(2)))))
+            return "";
+        if (n == 2 && arg(0) == "fail") return "";
+        if (n == 3 && arg(0) == "paid" && ValueText::readInteger(arg(1))) return "";
+        return usage(c,
+                     "close | reward [TYPE AMOUNT] | fail TEXT | impression | click | "
+                     "paid MICROS CODE");
+    }
+    if (name == "consent") {
+        if (n == 2 && arg(0) == "update" && arg(1) == "ok") return "";
+        if (n == 2 && arg(0) == "form" && (arg(1) == "none" || arg(1) == "shown")) return "";
+        if (n == 3 && (arg(0) == "update" || arg(0) == "form") && arg(1) == "error") return "";
+        return usage(c, "update ok | update error TEXT | form none | form shown | form error TEXT");
+    }
+    if (name == "crash") {
+        if (n == 2 && arg(0) == "status" && oneOf(arg(1), kCrashStatuses)) return "";
+        return usage(c,
+                     "status available|disabled|invalid|missing|permission|"
+                     "update-required|updating|other");
+    }
+    return "unknown command: " + name;
+}
+
+}  // namespace
+
+std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line,
+                                                  std::string& error) {
+    error.clear();
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    Splitter split{text};
+    if (split.atEnd() || text[split.pos] == '#') return std::nullopt;
+
+    ScriptCommand command;
+    command.line = line;
+    command.words.push_back(split.word());
+    int before = wordsBeforeText(command.words[0], split);
+    if (before < 0) {
+        while (!split.atEnd()) command.words.push_back(split.word());
+    } else {
+        for (int i = 1; i < before && !split.atEnd(); ++i) command.words.push_back(split.word());
+        if (!split.atEnd()) command.words.push_back(split.rest());
+    }
+    error = checkShape(command);
+    if (!error.empty()) return std::nullopt;
+    return command;
+}
+
+}  // namespace bl

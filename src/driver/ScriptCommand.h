@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bl {
+
+// One line of a driver script, split into words. The final argument of `expect`, `expect-log`,
+// `set` and the free-text arguments (`ad fail TEXT`, `consent ... error TEXT`) run to the end
+// of the line, spaces included, and arrive as one word.
+struct ScriptCommand {
+    int line = 0;
+    std::vector<std::string> words;  // words[0] is the command
+
+    const std::string& name() const { return words[0]; }
+    std::size_t argCount() const { return words.size() - 1; }
+    const std::string& arg(std::size_t i) const { return words[i + 1]; }
+
+    // Splits and checks the shape of a line: the command exists and its arguments have the
+    // right count and form. Whether what they name exists is the interpreter's business.
+    // nullopt with `error` empty for a blank or comment line, with `error` set when the line
+    // does not parse.
+    static std::optional<ScriptCommand> parse(std::string_view text, int line, std::string& error);
+};
+
+}  // namespace bl

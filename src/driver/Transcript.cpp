@@ -1,0 +1,47 @@
+#include "driver/Transcript.h"
+
+namespace bl {
+
+void Transcript::line(std::string_view text) {
+    out_ << text << '\n';
+}
+
+void Transcript::logLine(bool error, std::string_view text) {
+    out_ << (error ? "[error] " : "[info] ") << text << '\n';
+    log_.push_back({error, std::string(text)});
+}
+
+bool Transcript::findLog(bool error, std::string_view pattern) {
+    for (std::size_t i = searchFrom_; i < log_.size(); ++i) {
+        if (log_[i].error == error && matches(pattern, log_[i].text)) {
+            searchFrom_ = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Transcript::matches(std::string_view pattern, std::string_view text) {
+    // Greedy wildcard match with one backtrack point: linear enough for log lines and never
+    // recursive, so no pattern can blow the stack.
+    std::size_t p = 0, t = 0;
+    std::size_t starAt = std::string_view::npos, resumeAt = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            resumeAt = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            t = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace bl

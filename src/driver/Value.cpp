@@ -1,0 +1,107 @@
+#include "driver/Value.h"
+
+#include <cmath>
+
+#include "driver/ValueText.h"
+
+namespace bl {
+
+namespace {
+
+bool isNumeric(const Value& v) {
+    return v.kind == Value::Kind::Integer || v.kind == Value::Kind::Number;
+}
+
+double asNumber(const Value& v) {
+    return v.kind == Value::Kind::Integer ? static_cast<double>(v.integer) : v.number;
+}
+
+bool close(double a, double b) {
+    return std::fabs(a - b) <= Value::kTolerance;
+}
+
+bool close(const Vec3& a, const Vec3& b) {
+    return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
+}
+
+}  // namespace
+
+Value Value::ofFlag(bool v) {
+    Value out;
+    out.kind = Kind::Flag;
+    out.flag = v;
+    return out;
+}
+
+Value Value::ofInteger(int64_t v) {
+    Value out;
+    out.kind = Kind::Integer;
+    out.integer = v;
+    return out;
+}
+
+Value Value::ofNumber(double v) {
+    Value out;
+    out.kind = Kind::Number;
+    out.number = v;
+    return out;
+}
+
+Value Value::ofText(std::string v) {
+    Value out;
+    out.text = std::move(v);
+    return out;
+}
+
+Value Value::ofVector(const Vec3& v) {
+    Value out;
+    out.kind = Kind::Vector;
+    out.vector = v;
+    return out;
+}
+
+Value Value::ofObject(const std::string* name) {
+    Value out;
+    out.kind = Kind::Object;
+    out.text = name ? *name : "none";
+    return out;
+}
+
+std::string Value::print() const {
+    switch (kind) {
+        case Kind::Flag:
+            return ValueText::flag(flag);
+        case Kind::Integer:
+            return std::to_string(integer);
+        case Kind::Number:
+            return ValueText::number(number);
+        case Kind::Vector:
+            return ValueText::vector(vector);
+        case Kind::Text:
+        case Kind::Object:
+            return text;
+    }
+    return text;
+}
+
+bool Value::matches(const std::string& expected) const {
+    if (print() == expected) return true;
+    if (isNumeric(*this)) {
+        auto n = ValueText::readNumber(expected);
+        return n && close(asNumber(*this), *n);
+    }
+    if (kind == Kind::Vector) {
+        auto v = ValueText::readVector(expected);
+        return v && close(vector, *v);
+    }
+    if (kind == Kind::Flag) return ValueText::readFlag(expected) == flag;
+    return false;
+}
+
+bool Value::matches(const Value& other) const {
+    if (isNumeric(*this) && isNumeric(other)) return close(asNumber(*this), asNumber(other));
+    if (kind == Kind::Vector && other.kind == Kind::Vector) return close(vector, other.vector);
+    return print() == other.print();
+}
+
+}  // namespace bl

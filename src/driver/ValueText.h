@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Math.h"
+
+namespace bl {
+
+// How the driver prints and reads values: numbers with up to 6 significant digits ("0.5",
+// "50", "0.0166667"), vectors as "(x, y, z)", flags as "true" / "false".
+namespace ValueText {
+
+std::string number(double value);
+std::string vector(const Vec3& value);
+std::string flag(bool value);
+
+// Each reader accepts the whole text or nothing (nullopt).
+std::optional<double> readNumber(std::string_view text);
+std::optional<long long> readInteger(std::string_view text);
+std::optional<bool> readFlag(std::string_view text);
+// "(x, y, z)", also without the parentheses, with commas or spaces between.
+std::optional<Vec3> readVector(std::string_view text);
+
+}  // namespace ValueText
+
+}  // namespace bl
