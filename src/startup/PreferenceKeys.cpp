@@ -6,7 +6,9 @@
 
 namespace bl {
 
-int32_t readPref(std::string_view key) { return PreferenceStore::current().getInt(key); }
+int32_t readPref(std::string_view key) {
+    return PreferenceStore::current().getInt(key);
+}
 
 void writePref(std::string_view key, int32_t value) {
     PreferenceStore::current().setInt(key, value);

@@ -1,7 +1,12 @@
 #include "platform/Registry.h"
+#include "startup/CrashReportingInit.h"
+#include "startup/splash.h"
 
 namespace bl {
 
-void registerStartupClasses(Registry& /*registry*/) {}
+void registerStartupClasses(Registry& registry) {
+    splash::registerClass(registry);
+    CrashReportingInit::registerClass(registry);
+}
 
 }  // namespace bl
