@@ -1,0 +1,213 @@
+#include "platform/SceneFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/SceneBlueprint.h"
+#include "platform/SceneReader.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace bl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreparedJsonScene : public PreparedScene {
+public:
+    PreparedJsonScene(std::shared_ptr<const SceneBlueprint> blueprint,
+                      std::function<void(Component&)> afterFields)
+        : blueprint_(std::move(blueprint)), afterFields_(std::move(afterFields)) {}
+    void instantiate(World& world) override { blueprint_->build(world, afterFields_); }
+
+private:
+    std::shared_ptr<const SceneBlueprint> blueprint_;
+    std::function<void(Component&)> afterFields_;
+};
+
+// A scene name is a file stem and nothing more: it never reaches another folder or file.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+std::string quotedName(const std::string& name) {
+    return nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool readFile(const fs::path& file, const std::string& label, std::string& text,
+              std::string& error) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) {
+        error = label + ": can't be read: " + ec.message();
+        return false;
+    }
+    if (size > SceneReader::kMaxFileBytes) {
+        error = label + ": the file is larger than " +
+                std::to_string(SceneReader::kMaxFileBytes >> 20) + " MiB";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    text.resize(static_cast<std::size_t>(size));
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+        error = label + ": can't be read";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const SceneBlueprint> readSceneFile(const fs::path& file, const std::string& label,
+                                                    const Registry& registry, std::string& error) {
+    std::string text;
+    if (!readFile(file, label, text, error)) return nullptr;
+    return readSceneText(text, label, registry, error);
+}
+
+}  // namespace
+
+std::shared_ptr<const SceneBlueprint> readSceneText(std::string_view text, const std::string& label,
+                                                    const Registry& registry, std::string& error) {
+    SceneReader reader(registry, label);
+    return reader.read(text, error);
+}
+
+// ---- JsonSceneSource ----
+
+JsonSceneSource::JsonSceneSource(fs::path dataDir)
+    : JsonSceneSource(std::move(dataDir), Registry::instance()) {}
+
+JsonSceneSource::JsonSceneSource(fs::path dataDir, const Registry& registry)
+    : scenesDir_(std::move(dataDir) / "scenes"), registry_(registry) {}
+
+JsonSceneSource::~JsonSceneSource() = default;
+
+std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
+                                                        std::string& error) {
+    if (!isPlainName(name)) {
+        error = "Scene " + quotedName(name) + " can't be loaded: a scene name is a plain file name";
+        return nullptr;
+    }
+    const std::string fileName = name + ".json";
+    const std::string label = "scenes/" + fileName;
+    // Matched against the folder's listing, so that the name is exact on every file system.
+    bool found = false;
+    std::error_code ec;
+    for (fs::directory_iterator it(scenesDir_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() == fileName) found = true;
+    if (!found) {
+        error = "Scene " + quotedName(name) + " does not exist: no " + label;
+        return nullptr;
+    }
+    std::shared_ptr<const SceneBlueprint> blueprint =
+        readSceneFile(scenesDir_ / fileName, label, registry_, error);
+    if (!blueprint) return nullptr;
+    return std::make_unique<PreparedJsonScene>(std::move(blueprint), afterFields);
+}
+
+// ---- checking every file ----
+
+std::string checkSceneFiles(const fs::path& dataDir) {
+    const fs::path dir = dataDir / "scenes";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return dir.string() + ": no scenes folder";
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) return dir.string() + ": can't be listed: " + ec.message();
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string label = "scenes/" + file.filename().string();
+        if (!isPlainName(file.stem().string()))
+            return label + ": can't be loaded by its name; a scene name is a plain file name";
+        std::string error;
+        if (!readSceneFile(file, label, Registry::instance(), error)) return error;
+    }
+    return {};
+}
+
+// ---- the load workload ----
+
+void registerWidgetsOnce(Registry& registry) {
+    if (!registry.findClass("Image")) Image::registerClass(registry);
+    if (!registry.findClass("Text")) Text::registerClass(registry);
+    if (!registry.findClass("Button")) Button::registerClass(registry);
+    if (!registry.findClass("AudioSource")) AudioSource::registerClass(registry);
+}
+
+std::string generateScene(int objects) {
+    using Json = nlohmann::json;
+    Json roots = Json::array();
+    for (int i = 0; i < objects; ++i) {
+        const int group = i / 10;
+        Json o;
+        if (i % 10 == 0) {
+            o["name"] = "Group" + std::to_string(group);
+            o["components"] = Json::array({{{"class", "AudioSource"}, {"clip", "click"}},
+                                           {{"class", "Text"}, {"text", "Group"}}});
+            o["children"] = Json::array();
+            roots.push_back(std::move(o));
+            continue;
+        }
+        o["name"] = "Item" + std::to_string(i);
+        o["position"] = {i, 0, -0.5 * i};
+        if (i % 3 == 0) o["euler"] = {0, 15 * (i % 24), 0};
+        if (i % 4 == 0) o["tag"] = "Item";
+        if (i % 7 == 0) o["active"] = false;
+        Json components = Json::array();
+        components.push_back(
+            {{"class", "Image"}, {"sprite", "icon_" + std::to_string(i % 8)}, {"fillAmount", 0.5}});
+        if (i % 2 == 0)
+            components.push_back({{"class", "Text"}, {"text", "Item " + std::to_string(i)}});
+        if (i % 5 == 0)
+            components.push_back({{"class", "Button"},
+                                  {"target", "/Group" + std::to_string(group)},
+                                  {"targetClass", "AudioSource"},
+                                  {"operation", "Play"}});
+        o["components"] = std::move(components);
+        roots.back()["children"].push_back(std::move(o));
+    }
+    return Json{{"objects", std::move(roots)}}.dump(2) + "\n";
+}
+
+double sceneCycleMicros(const fs::path& sceneFile, int cycles) {
+    // A source that serves the one file under any name.
+    class OneFile : public SceneSource {
+    public:
+        explicit OneFile(fs::path file) : file_(std::move(file)) {}
+        std::unique_ptr<PreparedScene> prepare(const std::string&, std::string& error) override {
+            auto blueprint =
+                readSceneFile(file_, file_.filename().string(), Registry::instance(), error);
+            if (!blueprint) return nullptr;
+            return std::make_unique<PreparedJsonScene>(std::move(blueprint), nullptr);
+        }
+
+    private:
+        fs::path file_;
+    };
+
+    if (World::hasCurrent()) {
+        Log::error("The scene workload runs in a world of its own; another world is current");
+        return -1;
+    }
+    OneFile source(sceneFile);
+    const auto begin = std::chrono::steady_clock::now();
+    {
+        World world;
+        world.setSceneSource(&source);
+        for (int i = 0; i < cycles; ++i)
+            if (!world.loadSceneNow("Workload")) return -1;
+    }  // the last load's objects go with the world
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - begin;
+    return cycles > 0 ? spent.count() / cycles : 0;
+}
+
+}  // namespace bl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/SceneSource.h"
+
+namespace bl {
+
+class Component;
+class Registry;
+class SceneBlueprint;
+
+// The game's scenes, read from `<dataDir>/scenes/<Name>.json`. A scene is loaded whole or not
+// at all: prepare() reads and checks the entire file before anything is made.
+class JsonSceneSource : public SceneSource {
+public:
+    explicit JsonSceneSource(std::filesystem::path dataDir);
+    JsonSceneSource(std::filesystem::path dataDir, const Registry& registry);
+    ~JsonSceneSource() override;
+
+    // `name` is a plain file stem, matched exactly ("Mainmenu"); nothing else is ever read.
+    std::unique_ptr<PreparedScene> prepare(const std::string& name, std::string& error) override;
+
+    // Called for each component of a scene being made, once every field of the scene is
+    // filled and before any awake step.
+    std::function<void(Component&)> afterFields;
+
+private:
+    std::filesystem::path scenesDir_;
+    const Registry& registry_;
+};
+
+// Reads and checks every scene file in `<dataDir>/scenes/`, in name order; the first fault's
+// message, or empty when every file is sound.
+std::string checkSceneFiles(const std::filesystem::path& dataDir);
+
+// Reads and checks one scene file's text: nullptr with `error` at the first fault. `label`
+// names the file in messages.
+std::shared_ptr<const SceneBlueprint> readSceneText(std::string_view text, const std::string& label,
+                                                    const Registry& registry, std::string& error);
+
+// A scene of `objects` objects (groups of ten under roots, with widgets and button bindings
+// to each other), as scene file text: the workload of the load benchmarks. Its classes are the
+// engine's widgets; registerWidgetsOnce() registers them where nothing else has.
+std::string generateScene(int objects);
+void registerWidgetsOnce(Registry& registry);
+
+// Loads the scene file at `sceneFile` into the current world (or a world of its own when
+// there is none), `cycles` times, each load replacing the last, and destroys it at the end:
+// the mean time of one load, create and destroy cycle in microseconds; negative when the
+// file does not load (the error line is logged).
+double sceneCycleMicros(const std::filesystem::path& sceneFile, int cycles);
+
+}  // namespace bl
