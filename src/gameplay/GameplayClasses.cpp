@@ -1,7 +1,15 @@
+#include "gameplay/GAMEPLAYPOLICE.h"
+#include "gameplay/NextTrigger.h"
+#include "gameplay/PLAYERPOLICE.h"
 #include "platform/Registry.h"
 
 namespace bl {
 
-void registerGameplayClasses(Registry& /*registry*/) {}
+void registerGameplayClasses(Registry& registry) {
+    // The controller first: the contact handler's field refers to it.
+    GAMEPLAYPOLICE::registerClass(registry);
+    PLAYERPOLICE::registerClass(registry);
+    NextTrigger::registerClass(registry);
+}
 
 }  // namespace bl
