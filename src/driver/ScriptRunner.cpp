@@ -344,14 +344,15 @@ std::string ScriptRunner::standInCommand(const std::vector<std::string>& words) 
     }
     std::vector<std::string> forwarded = words;
     if (words[0] == "kill") {
-        // The kit cannot read driver references: it gets the object's id as "INDEX:GENERATION".
+        // The kit reads plain references (/A/B, tag:NAME, CLASS); anything longer is handed
+        // over as the path of the object it names.
         std::string error;
         auto ref = Reference::parse(words[1], error);
         if (!ref) return error;
         SceneObject* target = lookup().findObject(*ref, error);
         if (!target) return error;
-        forwarded.push_back(std::to_string(target->id().index) + ":" +
-                            std::to_string(target->id().generation));
+        if (!ref->steps.empty() || ref->kind == Reference::Kind::Static)
+            forwarded[1] = target->path();
     }
     std::string error = standIn->command(forwarded, app_.running());
     finishQuit();
