@@ -130,6 +130,10 @@ void PlayerSelectionController::reward_player() {
     if (AdmobAdManager* manager = AdmobAdManager::instance.get()) manager->ShowRewardedVideoAd();
 }
 
+void PlayerSelectionController::closeNotEnoughMoney() {
+    setActive(NotEnoughMoneyPanel, false, "NotEnoughMoneyPanel");
+}
+
 void PlayerSelectionController::registerClass(Registry& r) {
     r.addRecord<CarStats>("CarStats")
         .field("CarName", &CarStats::CarName)
@@ -154,6 +158,7 @@ void PlayerSelectionController::registerClass(Registry& r) {
         .op("PurchaseTruck", &PlayerSelectionController::PurchaseTruck)
         .op("SelectVehicle", &PlayerSelectionController::SelectVehicle)
         .op("reward_player", &PlayerSelectionController::reward_player)
+        .op("closeNotEnoughMoney", &PlayerSelectionController::closeNotEnoughMoney)
         .onReset([] { _instance = nullptr; });
 }
 

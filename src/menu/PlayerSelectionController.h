@@ -31,6 +31,8 @@ public:
     void PurchaseTruck();
     void SelectVehicle();
     void reward_player();
+    // The notice's own close button.
+    void closeNotEnoughMoney();
     // Shows vehicle `index` with its button set and price.
     void TurnOnPlayer(int32_t index);
 
