@@ -9,7 +9,9 @@
 #include "driver/GameApp.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
+#include "platform/Registry.h"
 #include "platform/SceneFile.h"
+#include "platform/StandIn.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
 }
 
 int checkData(const std::string& dataDir) {
+    bl::registerGameClasses(bl::Registry::instance());
     std::string error = bl::checkSceneFiles(dataDir);
     if (!error.empty()) {
         std::cerr << error << '\n';
