@@ -13,9 +13,11 @@ namespace bl {
 class Component;
 class Registry;
 class SceneBlueprint;
+class SceneFileCache;
 
 // The game's scenes, read from `<dataDir>/scenes/<Name>.json`. A scene is loaded whole or not
-// at all: prepare() reads and checks the entire file before anything is made.
+// at all: prepare() reads and checks the entire file before anything is made. A file read once
+// is kept, checked, until it changes on disk, so going back to a scene skips the parse.
 class JsonSceneSource : public SceneSource {
 public:
     explicit JsonSceneSource(std::filesystem::path dataDir);
@@ -32,6 +34,7 @@ public:
 private:
     std::filesystem::path scenesDir_;
     const Registry& registry_;
+    std::unique_ptr<SceneFileCache> cache_;
 };
 
 // Reads and checks every scene file in `<dataDir>/scenes/`, in name order; the first fault's
@@ -49,10 +52,9 @@ std::shared_ptr<const SceneBlueprint> readSceneText(std::string_view text, const
 std::string generateScene(int objects);
 void registerWidgetsOnce(Registry& registry);
 
-// Loads the scene file at `sceneFile` into the current world (or a world of its own when
-// there is none), `cycles` times, each load replacing the last, and destroys it at the end:
-// the mean time of one load, create and destroy cycle in microseconds; negative when the
-// file does not load (the error line is logged).
+// Loads the scene file at `sceneFile` into a world of its own `cycles` times, each load
+// replacing the last, and destroys it at the end: the mean time of one load, create and destroy
+// cycle in microseconds; negative when the file does not load (the error line is logged).
 double sceneCycleMicros(const std::filesystem::path& sceneFile, int cycles);
 
 }  // namespace bl
