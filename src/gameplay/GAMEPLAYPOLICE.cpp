@@ -145,24 +145,24 @@ void GAMEPLAYPOLICE::start() {
 }
 
 void GAMEPLAYPOLICE::applySteering() {
-    if (sTEERING_button)
-        sTEERING_button->setSprite(Steeringon);
+    if (Image* image = sTEERING_button.get())
+        image->setSprite(Steeringon);
     else
         controllerError("sTEERING_button is not set");
-    if (Touchscreen_Button)
-        Touchscreen_Button->setSprite(touchscreenoff);
+    if (Image* image = Touchscreen_Button.get())
+        image->setSprite(touchscreenoff);
     else
         controllerError("Touchscreen_Button is not set");
     setMobileControlMode(MobileControlMode::SteeringWheel);
 }
 
 void GAMEPLAYPOLICE::applyTouchScreen() {
-    if (sTEERING_button)
-        sTEERING_button->setSprite(steeringoff);
+    if (Image* image = sTEERING_button.get())
+        image->setSprite(steeringoff);
     else
         controllerError("sTEERING_button is not set");
-    if (Touchscreen_Button)
-        Touchscreen_Button->setSprite(Tuchscreenon);
+    if (Image* image = Touchscreen_Button.get())
+        image->setSprite(Tuchscreenon);
     else
         controllerError("Touchscreen_Button is not set");
     setMobileControlMode(MobileControlMode::TouchScreen);

@@ -15,16 +15,16 @@ void NextTrigger::onTriggerEnter(SceneObject& other) {
     if (paid_ || other.tag() != "Player") return;
     paid_ = true;
     changeMoney(5);
-    if (Collect)
-        Collect->play();
+    if (auto* target = Collect.get())
+        target->play();
     else
         Log::error("NextTrigger on " + object().path() + ": Collect is not set");
-    if (Particle)
-        Particle->setActive(true);
+    if (auto* target = Particle.get())
+        target->setActive(true);
     else
         Log::error("NextTrigger on " + object().path() + ": Particle is not set");
-    if (Coins)
-        Coins->setActive(true);
+    if (auto* target = Coins.get())
+        target->setActive(true);
     else
         Log::error("NextTrigger on " + object().path() + ": Coins is not set");
     world().destroy(object());
