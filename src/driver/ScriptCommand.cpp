@@ -82,7 +82,7 @@ std::string usage(const ScriptCommand& c, const char* form) {
 }
 
 // "" when the command's arguments have the right count and form, else what is wrong.
-std::string checkShape(const ScriptCommand& c) {
+std::string checkShape(ScriptCommand& c) {
     const std::string& name = c.name();
     std::size_t n = c.argCount();
     auto arg = [&](std::size_t i) -> const std::string& { return c.arg(i); };
@@ -131,7 +131,9 @@ std::string checkShape(const ScriptCommand& c) {
     if (name == "network")
         return n == 1 && (arg(0) == "on" || arg(0) == "off") ? "" : usage(c, "on | off");
     if (name == "set" || name == "expect") {
-        if (n != 2) return usage(c, "REF VALUE");
+        // Nothing after the reference is the empty text.
+        if (n == 1) c.words.emplace_back();
+        if (n < 1 || n > 2) return usage(c, "REF VALUE");
         return checkReference(arg(0));
     }
     if (name == "expect-log") {

@@ -9,7 +9,8 @@ namespace bl {
 
 // One line of a driver script, split into words. The final argument of `expect`, `expect-log`,
 // `set` and the free-text arguments (`ad fail TEXT`, `consent ... error TEXT`) run to the end
-// of the line, spaces included, and arrive as one word.
+// of the line, spaces included, and arrive as one word; `set` and `expect` with nothing after
+// the reference take the empty text.
 struct ScriptCommand {
     int line = 0;
     std::vector<std::string> words;  // words[0] is the command
