@@ -1,0 +1,51 @@
+#include "driver/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace bl {
+namespace {
+
+using Mode = CommandLine::Mode;
+
+TEST(CommandLine, ReadsEachWayOfRunning) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse(
+        {"--headless", "--script", "-", "--prefs", "p.txt", "--data", "d", "--seed", "42"}, cl,
+        error))
+        << error;
+    EXPECT_EQ(cl.mode, Mode::Headless);
+    EXPECT_EQ(cl.script, "-");
+    EXPECT_EQ(cl.prefsFile, "p.txt");
+    EXPECT_EQ(cl.dataDir, "d");
+    EXPECT_EQ(cl.seed, 42u);
+
+    CommandLine check;
+    ASSERT_TRUE(CommandLine::parse({"--check-data"}, check, error));
+    EXPECT_EQ(check.mode, Mode::CheckData);
+    CommandLine desktop;
+    ASSERT_TRUE(CommandLine::parse({}, desktop, error));
+    EXPECT_EQ(desktop.mode, Mode::Desktop);
+    EXPECT_EQ(desktop.seed, 1u);
+}
+
+TEST(CommandLine, RejectsArgumentsThatMakeNoSense) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless"},
+        {"--headless", "--script"},
+        {"--headless", "--script", "s", "--seed", "-1"},
+        {"--headless", "--script", "s", "--check-data"},
+        {"--check-data", "--script", "s"},
+        {"--script", "s"},
+        {"--fast"},
+    };
+    for (const auto& args : cases) {
+        CommandLine cl;
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(args, cl, error)) << args[0];
+        EXPECT_NE(error, "");
+    }
+}
+
+}  // namespace
+}  // namespace bl

@@ -1,0 +1,91 @@
+#include "driver/ScriptCommand.h"
+
+#include <gtest/gtest.h>
+
+namespace bl {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(ScriptCommand, SplitsWordsAndKeepsTheFreeTextWhole) {
+    struct Case {
+        const char* line;
+        Words words;
+    };
+    const Case cases[] = {
+        {"boot", {"boot"}},
+        {"  frames   30 \r", {"frames", "30"}},
+        {"set /Canvas/Title.text Two  words ", {"set", "/Canvas/Title.text", "Two  words "}},
+        {"expect Text.text", {"expect", "Text.text", ""}},
+        {"expect-log info Loaded * scene", {"expect-log", "info", "Loaded * scene"}},
+        {"ad fail No fill.", {"ad", "fail", "No fill."}},
+        {"consent form error Form  gone", {"consent", "form", "error", "Form  gone"}},
+        {"ad reward coins 10", {"ad", "reward", "coins", "10"}},
+        {"pointer move -3 2.5", {"pointer", "move", "-3", "2.5"}},
+        {"trigger tag:Player new:Coin", {"trigger", "tag:Player", "new:Coin"}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto command = ScriptCommand::parse(c.line, 4, error);
+        ASSERT_TRUE(command) << c.line << ": " << error;
+        EXPECT_EQ(command->words, c.words) << c.line;
+        EXPECT_EQ(command->line, 4);
+    }
+}
+
+TEST(ScriptCommand, SkipsBlankAndCommentLines) {
+    for (const char* line : {"", "   ", "\r", "# boot", "   # frames 3"}) {
+        std::string error = "stale";
+        EXPECT_FALSE(ScriptCommand::parse(line, 1, error)) << line;
+        EXPECT_EQ(error, "") << line;
+    }
+}
+
+TEST(ScriptCommand, RejectsLinesOfTheWrongShape) {
+    for (const char* line : {"jump",
+                             "frames",
+                             "frames -1",
+                             "frames 2.5",
+                             "seconds x",
+                             "dt 0",
+                             "dt -1",
+                             "boot A B",
+                             "get",
+                             "get A B",
+                             "get .x",
+                             "get A..b",
+                             "get A[x]",
+                             "get A[1",
+                             "call Mainmenu",
+                             "call Mainmenu.a.b",
+                             "call A.b 99999999999",
+                             "trigger A",
+                             "trigger new:X A",
+                             "pointer left",
+                             "pointer move 1",
+                             "network maybe",
+                             "expect-log warn x",
+                             "expect-log info",
+                             "prefs a",
+                             "prefs a 1.5",
+                             "prefs a 3000000000",
+                             "ads popup fill",
+                             "ads banner latency -1",
+                             "ads autoclose never",
+                             "ad",
+                             "ad paid x USD",
+                             "ad reward coins",
+                             "consent update maybe",
+                             "crash status broken",
+                             "background now",
+                             "get tag:",
+                             "get count:A.b",
+                             "get pref:"}) {
+        std::string error;
+        EXPECT_FALSE(ScriptCommand::parse(line, 1, error)) << line;
+        EXPECT_NE(error, "") << line;
+    }
+}
+
+}  // namespace
+}  // namespace bl

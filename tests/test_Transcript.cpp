@@ -1,0 +1,48 @@
+#include "driver/Transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace bl {
+namespace {
+
+TEST(Transcript, WildcardsMatchAnyRun) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Banner ad loaded: 0", "Banner ad loaded: 0", true},
+        {"Banner ad loaded: 0", "Banner ad loaded: 01", false},
+        {"Banner*", "Banner ad loaded: 0", true},
+        {"*loaded*", "Banner ad loaded: 0", true},
+        {"*", "", true},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"**x", "yyx", true},
+        {"", "x", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Transcript::matches(c.pattern, c.text), c.matches)
+            << c.pattern << " / " << c.text;
+}
+
+TEST(Transcript, EachSearchStartsAfterThePreviousMatch) {
+    std::ostringstream out;
+    Transcript transcript(out);
+    transcript.logLine(false, "first");
+    transcript.logLine(true, "broken");
+    transcript.logLine(false, "second");
+    EXPECT_FALSE(transcript.findLog(false, "broken"));  // the level is part of the line
+    EXPECT_TRUE(transcript.findLog(false, "second"));
+    EXPECT_FALSE(transcript.findLog(false, "first"));
+    EXPECT_FALSE(transcript.findLog(true, "broken"));
+    transcript.logLine(true, "broken again");
+    EXPECT_TRUE(transcript.findLog(true, "broken*"));
+    EXPECT_EQ(out.str(), "[info] first\n[error] broken\n[info] second\n[error] broken again\n");
+}
+
+}  // namespace
+}  // namespace bl
