@@ -206,6 +206,19 @@ TEST_F(SceneFileTest, ABrokenSceneLoadsNothingAndKeepsTheCurrentOne) {
     EXPECT_NE(world.findByPath("/Canvas/Panel/Label"), nullptr);
 }
 
+TEST_F(SceneFileTest, ASceneIsReadAgainOnceItsFileChanges) {
+    TempData data(R"({"objects": [{"name": "First"}]})");
+    JsonSceneSource scenes(data.dir());
+    world.setSceneSource(&scenes);
+    ASSERT_TRUE(world.loadSceneNow("T"));
+    std::ofstream(data.dir() / "scenes" / "T.json") << R"({"objects": [{"name": "Second"}]})";
+    ASSERT_TRUE(world.loadSceneNow("T"));
+    EXPECT_EQ(world.findByPath("/First"), nullptr);
+    EXPECT_NE(world.findByPath("/Second"), nullptr);
+    std::ofstream(data.dir() / "scenes" / "T.json") << R"({"objects": [{"name": 2}]})";
+    EXPECT_FALSE(world.loadSceneNow("T"));
+}
+
 TEST_F(SceneFileTest, CheckingTheDataNamesTheFirstBrokenFile) {
     EXPECT_EQ(checkSceneFiles(kFixtures), "");
     TempData data(R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})", "B");

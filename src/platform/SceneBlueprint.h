@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -12,6 +11,8 @@
 namespace bl {
 
 class World;
+
+struct BlueprintMember;
 
 // A field value read and checked from a scene file, ready to be written into a component.
 struct BlueprintValue {
@@ -24,14 +25,20 @@ struct BlueprintValue {
     Quat orientation{1, 0, 0, 0};
     int32_t object = -1;     // Object, ComponentRef: index of the object in the scene; -1 is none
     int32_t component = -1;  // ComponentRef: index of the component on that object
-    std::vector<BlueprintValue> entries;                               // Array
-    std::vector<std::pair<const FieldInfo*, BlueprintValue>> members;  // Record
+    std::vector<BlueprintValue> entries;   // Array
+    std::vector<BlueprintMember> members;  // Record
+};
+
+// A field with the value the file gives it.
+struct BlueprintMember {
+    const FieldInfo* field = nullptr;
+    BlueprintValue value;
 };
 
 struct BlueprintComponent {
     const ClassInfo* info = nullptr;
     bool enabled = true;
-    std::vector<std::pair<const FieldInfo*, BlueprintValue>> fields;  // only those the file sets
+    std::vector<BlueprintMember> fields;  // only those the file sets
 };
 
 struct BlueprintObject {

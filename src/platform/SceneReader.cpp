@@ -264,7 +264,7 @@ void SceneReader::fillComponent(const Json& entry, BlueprintComponent& component
         const FieldInfo* field = component.info->field(key);
         if (!field) fail("unknown field " + quote(key) + " of " + component.info->name);
         place_.field = key;
-        BlueprintValue& v = component.fields.emplace_back(field, BlueprintValue{}).second;
+        BlueprintValue& v = component.fields.emplace_back(BlueprintMember{field, {}}).value;
         readValue(value, *field->type, v);
         place_.field.clear();
     }
@@ -363,7 +363,7 @@ void SceneReader::readValue(const Json& j, const TypeInfo& type, BlueprintValue&
                 if (!field) fail("unknown field " + quote(key) + " of " + type.name);
                 place_.field = base + "." + key;
                 readValue(value, *field->type,
-                          out.members.emplace_back(field, BlueprintValue{}).second);
+                          out.members.emplace_back(BlueprintMember{field, {}}).value);
             }
             place_.field = base;
             return;
