@@ -118,18 +118,21 @@ Routine CameraGarageController::moveTo(int32_t station) {
     const Quat fromRotation = object().rotation();
     const Ref<SceneObject> target = cameraPositions[static_cast<std::size_t>(station)];
     if (!target) FieldCheck::reportUnset(kOwner, "cameraPositions", station);
-    while (target && elapsed < transitionDuration) {
+    while (elapsed < transitionDuration) {
+        const SceneObject* goal = target.get();
+        if (!goal) break;
         elapsed += static_cast<float>(Time::deltaTime());
         const float u = std::clamp(elapsed / transitionDuration, 0.0f, 1.0f);
-        object().setPosition(fromPosition + (target->position() - fromPosition) * u);
-        object().setRotation(blend(fromRotation, target->rotation(), u));
+        object().setPosition(fromPosition + (goal->position() - fromPosition) * u);
+        object().setRotation(blend(fromRotation, goal->rotation(), u));
         co_await next_frame();
     }
     if (SceneObject* reached = target.get()) {
         object().setPosition(reached->position());
         object().setRotation(reached->rotation());
         const auto first = std::find(cameraPositions.begin(), cameraPositions.end(), target);
-        currentIndex = static_cast<int32_t>(first - cameraPositions.begin());
+        if (first != cameraPositions.end())
+            currentIndex = static_cast<int32_t>(first - cameraPositions.begin());
     }
     isMoving = false;
 }

@@ -1,0 +1,113 @@
+// One frame of the menu scene, from the real scene file: the main menu (money texts, blink) and
+// the garage (the camera's orbit). Counts the heap allocations of the measured frames: a frame
+// in the steady state should make none.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "menu/Mainmenu.h"
+#include "menu/PlayerSelectionController.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Registry.h"
+#include "platform/SceneFile.h"
+#include "platform/StandIn.h"
+#include "platform/World.h"
+#include "startup/PreferenceKeys.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+
+// Not inlined: the compiler would pair the malloc inside with a delete it cannot see through and
+// warn of a mismatch that is not there.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace bl::bench {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct MenuScene {
+    PreferenceStore store{""};
+    World world;
+    JsonSceneSource source{BL_DATA_DIR};
+    Mainmenu* menu = nullptr;
+
+    explicit MenuScene(bool garage) {
+        static const bool registered = [] {
+            registerGameClasses(Registry::instance());
+            return true;
+        }();
+        (void)registered;
+        Log::setSink([](LogLevel, std::string_view) {});
+        PreferenceStore::setCurrent(&store);
+        Mainmenu::_instance = {};
+        PlayerSelectionController::_instance = {};
+        PlayerSelectionController::currentPlayer = 0;
+        writePref(PrefKey::money, 123456);
+        writePref(PrefKey::firstTime, 1);
+        world.setSceneSource(&source);
+        if (!world.loadSceneNow("Mainmenu")) return;
+        menu = world.findFirst<Mainmenu>();
+        world.step(kFrame);
+        if (garage) {
+            menu->play();
+            // A player's press comes frames after the garage's buttons have started.
+            for (int i = 0; i < 10; ++i) world.step(kFrame);
+            PlayerSelectionController::Instance()->Next();
+        }
+        // Past a few blink cycles and the bars' tween: the steady state.
+        for (int i = 0; i < 180; ++i) world.step(kFrame);
+    }
+    ~MenuScene() {
+        Log::setSink({});
+        PreferenceStore::setCurrent(nullptr);
+        Mainmenu::_instance = {};
+        PlayerSelectionController::_instance = {};
+    }
+};
+
+void frame(benchmark::State& state, bool garage) {
+    MenuScene scene(garage);
+    if (!scene.menu) {
+        state.SkipWithError("the Mainmenu scene did not load");
+        return;
+    }
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) scene.world.step(kFrame);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+// The money display alone: four reads of "money" and four texts that stay the same.
+void moneyDisplay(benchmark::State& state) {
+    MenuScene scene(false);
+    if (!scene.menu) {
+        state.SkipWithError("the Mainmenu scene did not load");
+        return;
+    }
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) scene.menu->update();
+    state.counters["allocs/call"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK_CAPTURE(frame, MainMenu, false);
+BENCHMARK_CAPTURE(frame, Garage, true);
+BENCHMARK(moneyDisplay);
+
+}  // namespace
+}  // namespace bl::bench
