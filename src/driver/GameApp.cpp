@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "driver/DriverSeed.h"
+#include "platform/RunSeed.h"
 #include "driver/Transcript.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -45,7 +45,7 @@ GameApp::GameApp(Options options, Transcript& transcript)
         transcript_.logLine(level == LogLevel::Error, text);
     });
     setTraceSink([this](std::string_view line) { transcript_.line(line); });
-    setDriverSeed(options_.seed);
+    setRunSeed(options_.seed);
     processStandIns();
     AppServices::setCurrent(&services_);
 

@@ -21,6 +21,10 @@ std::unique_ptr<StandIn> makeAdStandIn();
 std::unique_ptr<StandIn> makeStartupStandIn();
 
 void registerGameClasses(Registry& registry) {
+    // The registry lives for the process; a second registration would add every class twice.
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     Image::registerClass(registry);
     Text::registerClass(registry);
     Button::registerClass(registry);

@@ -1,4 +1,4 @@
-#include "driver/DriverSeed.h"
+#include "platform/RunSeed.h"
 
 namespace bl {
 
@@ -6,10 +6,10 @@ namespace {
 uint64_t g_seed = 1;
 }
 
-uint64_t driverSeed() {
+uint64_t runSeed() {
     return g_seed;
 }
-void setDriverSeed(uint64_t seed) {
+void setRunSeed(uint64_t seed) {
     g_seed = seed;
 }
 
