@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,17 @@
 
 namespace bl {
 namespace {
+
+// The thing a fixture's own pointer or reference names: the fixture made it, so it is there.
+template <class T>
+T& the(T* p) {
+    if (!p) std::abort();
+    return *p;
+}
+template <class T>
+T& the(const Ref<T>& ref) {
+    return the(ref.get());
+}
 
 constexpr double kFrame = 0.25;
 
@@ -100,7 +112,7 @@ protected:
 
 TEST_F(GarageCameraTest, OrbitPoseTurnsThePitchFirstThenTheYaw) {
     addStations(1);
-    controller->cartargets[0]->setPosition({1, 2, 3});
+    the(controller->cartargets[0]).setPosition({1, 2, 3});
     controller->xSpeed = 0;  // no idle circling
     camera->setEulerAngles({30, 90, 0});
     begin();
@@ -137,7 +149,7 @@ TEST_F(GarageCameraTest, StationMovesWrapRoundAndIgnoreASecondRequest) {
     controller->MoveToPreviousPosition();  // ignored: a move is running
     world.step(kFrame);
     // The move's pose shows over the orbit's in the frame it reaches the station.
-    expectNear(camera->position(), controller->cameraPositions[0]->position());
+    expectNear(camera->position(), the(controller->cameraPositions[0]).position());
     EXPECT_TRUE(controller->isMoving);
     world.step(kFrame);
     EXPECT_FALSE(controller->isMoving);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,17 @@
 
 namespace bl {
 namespace {
+
+// The thing a fixture's own pointer or reference names: the fixture made it, so it is there.
+template <class T>
+T& the(T* p) {
+    if (!p) std::abort();
+    return *p;
+}
+template <class T>
+T& the(const Ref<T>& ref) {
+    return the(ref.get());
+}
 
 constexpr int kButtons = 4;
 
@@ -61,10 +73,10 @@ protected:
         for (std::size_t i = 0; i < sprites; ++i)
             list->levelButtonSprite.push_back({"level" + std::to_string(i)});
         list->loading = &world.createObject("LoadingScreen");
-        list->loading->setActive(false);
+        the(list->loading).setActive(false);
         world.activate(panel);
         world.activate(holder);
-        world.activate(*list->loading);
+        world.activate(the(list->loading));
         return *list;
     }
 
@@ -87,14 +99,14 @@ TEST_F(LevelListTest, UnlockPassOpensTheLevelsUpToTheStoredOne) {
         LevelsController& list = makeList(world, c.sprites);
         world.step(1.0 / 60);
         for (int i = 0; i < kButtons; ++i) {
-            SceneObject& button = *list.levelButtons[static_cast<std::size_t>(i)];
+            SceneObject& button = the(list.levelButtons[static_cast<std::size_t>(i)]);
             const bool open = i < c.open;
             const bool pictured = open && static_cast<std::size_t>(i) < c.sprites;
-            EXPECT_EQ(button.getComponent<Button>()->interactable(), open) << i;
-            EXPECT_EQ(button.getComponent<Image>()->sprite().name,
+            EXPECT_EQ(the(button.getComponent<Button>()).interactable(), open) << i;
+            EXPECT_EQ(the(button.getComponent<Image>()).sprite().name,
                       pictured ? "level" + std::to_string(i) : "locked")
                 << i;
-            EXPECT_EQ(button.child(0)->activeSelf(), open) << i;
+            EXPECT_EQ(the(button.child(0)).activeSelf(), open) << i;
         }
     }
     // The short sprite list is said once per missing picture; the levels still open.
@@ -110,15 +122,15 @@ TEST_F(LevelListTest, ChoiceIsStoredAtOnceAndGameplayLoadsFourSecondsLater) {
     LevelsController& list = makeList(world);
     SceneObject& menuObject = world.createObject("Menu");
     auto* menu = menuObject.addComponent<Mainmenu>();
-    menu->levelselection = list.levelButtons[0]->parent();
+    menu->levelselection = the(list.levelButtons[0]).parent();
     world.activate(menuObject);
     world.step(0.5);
 
     world.setTimeScale(2);
     list.SelectLevel(3);
     EXPECT_EQ(store.getInt("CurrentLevelGameplay"), 3);
-    EXPECT_FALSE(menu->levelselection->activeSelf());
-    EXPECT_TRUE(list.loading->activeSelf());
+    EXPECT_FALSE(the(menu->levelselection).activeSelf());
+    EXPECT_TRUE(the(list.loading).activeSelf());
     for (int i = 0; i < 3; ++i) world.step(0.5);  // 3 s of game time
     EXPECT_TRUE(source.loads.empty());
     world.setTimeScale(0.5);

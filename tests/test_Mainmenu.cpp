@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@
 
 namespace bl {
 namespace {
+
+// The thing a fixture's own pointer or reference names: the fixture made it, so it is there.
+template <class T>
+T& the(T* p) {
+    if (!p) std::abort();
+    return *p;
+}
+template <class T>
+T& the(const Ref<T>& ref) {
+    return the(ref.get());
+}
 
 constexpr double kFrame = 0.25;
 
@@ -46,7 +58,7 @@ protected:
         menu->IMG = world.createObject("Sound", &root).addComponent<Image>();
         menu->s11 = {"sound_on"};
         menu->s22 = {"sound_off"};
-        menu->IMG->setSprite({"editor"});
+        the(menu->IMG).setSprite({"editor"});
         menu->sTEERING_button = world.createObject("Wheel", &root).addComponent<Image>();
         menu->Touchscreen_Button = world.createObject("Touch", &root).addComponent<Image>();
         root_ = &root;
@@ -65,9 +77,9 @@ protected:
     // The decorations as a string: imageon then imageoff, 1 for active.
     std::string lights() const {
         std::string s;
-        for (const auto& o : menu->imageon) s += o->activeSelf() ? '1' : '0';
+        for (const auto& o : menu->imageon) s += the(o).activeSelf() ? '1' : '0';
         s += ' ';
-        for (const auto& o : menu->imageoff) s += o->activeSelf() ? '1' : '0';
+        for (const auto& o : menu->imageoff) s += the(o).activeSelf() ? '1' : '0';
         return s;
     }
 
@@ -80,8 +92,8 @@ protected:
 };
 
 TEST_F(MainmenuTest, BlinkRepeatsItsThreePicturesEverySecond) {
-    for (const auto& o : menu->imageoff) o->setActive(false);
-    menu->imageoff[8]->setActive(true);
+    for (const auto& o : menu->imageoff) the(o).setActive(false);
+    the(menu->imageoff[8]).setActive(true);
     begin();
     // Stage 1 at once; stage 2 after 0.5 s; stage 3 and the next run's stage 1 after 1 s.
     EXPECT_EQ(lights(), "1111111101010 000000001");
@@ -108,12 +120,12 @@ TEST_F(MainmenuTest, SoundButtonTogglesOnlyBetweenZeroAndOne) {
                           Case{2, 2, true, "editor"}}) {
         SCOPED_TRACE(c.stored);
         store.setInt("gamesound", c.stored);
-        menu->meinmenusound->setActive(true);
-        menu->IMG->setSprite({"editor"});
+        the(menu->meinmenusound).setActive(true);
+        the(menu->IMG).setSprite({"editor"});
         menu->soundcontrol();
         EXPECT_EQ(store.getInt("gamesound"), c.after);
-        EXPECT_EQ(menu->meinmenusound->activeSelf(), c.music);
-        EXPECT_EQ(menu->IMG->sprite().name, c.icon);
+        EXPECT_EQ(the(menu->meinmenusound).activeSelf(), c.music);
+        EXPECT_EQ(the(menu->IMG).sprite().name, c.icon);
     }
 }
 
@@ -121,10 +133,10 @@ TEST_F(MainmenuTest, MoneyTextsFollowTheStoreEveryFrame) {
     store.setInt("GamePlayFirstTime", 1);
     store.setInt("money", -100);
     begin();
-    for (const auto& text : menu->ccount) EXPECT_EQ(text->text(), "-100");
+    for (const auto& text : menu->ccount) EXPECT_EQ(the(text).text(), "-100");
     store.setInt("money", 2147483647);
     world.step(kFrame);
-    for (const auto& text : menu->ccount) EXPECT_EQ(text->text(), "2147483647");
+    for (const auto& text : menu->ccount) EXPECT_EQ(the(text).text(), "2147483647");
 }
 
 TEST_F(MainmenuTest, LinksOpenOnlyWebAndStoreAddresses) {

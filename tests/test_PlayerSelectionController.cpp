@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,17 @@
 
 namespace bl {
 namespace {
+
+// The thing a fixture's own pointer or reference names: the fixture made it, so it is there.
+template <class T>
+T& the(T* p) {
+    if (!p) std::abort();
+    return *p;
+}
+template <class T>
+T& the(const Ref<T>& ref) {
+    return the(ref.get());
+}
 
 constexpr int32_t kVehicles = 3;
 constexpr float kBarSeconds = 0.5f;
@@ -80,7 +92,7 @@ protected:
     }
     bool anyBarPlaying() const {
         for (const auto& tween : garage->Fillbar)
-            if (tween->isPlaying()) return true;
+            if (the(tween).isPlaying()) return true;
         return false;
     }
 
@@ -97,10 +109,10 @@ TEST_F(GarageTest, StartOwnsTheFirstVehicleAndShowsTheCurrentOneWithoutAnimation
     startAt(1);
     EXPECT_EQ(store.getInt("owned0"), 1);
     EXPECT_EQ(buttons(), (std::vector<bool>{false, true, true}));
-    EXPECT_FALSE(garage->players[0]->activeSelf());
-    EXPECT_TRUE(garage->players[1]->activeSelf());
-    EXPECT_EQ(garage->CarPriceText->text(), "100");
-    EXPECT_EQ(garage->totalCoins->text(), "42");
+    EXPECT_FALSE(the(garage->players[0]).activeSelf());
+    EXPECT_TRUE(the(garage->players[1]).activeSelf());
+    EXPECT_EQ(the(garage->CarPriceText).text(), "100");
+    EXPECT_EQ(the(garage->totalCoins).text(), "42");
     EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 0.3f);
     EXPECT_FLOAT_EQ(bars[1]->fillAmount(), 0.7f);
     EXPECT_FALSE(anyBarPlaying());
@@ -122,8 +134,8 @@ TEST_F(GarageTest, OwnedFlagPicksTheButtonSet) {
         reward->setActive(true);
         garage->TurnOnPlayer(2);
         EXPECT_EQ(buttons(), c.playBuyReward);
-        EXPECT_TRUE(garage->players[2]->activeSelf());
-        EXPECT_FALSE(garage->players[1]->activeSelf());
+        EXPECT_TRUE(the(garage->players[2]).activeSelf());
+        EXPECT_FALSE(the(garage->players[1]).activeSelf());
     }
 }
 
@@ -204,7 +216,7 @@ TEST_F(GarageTest, VehicleIndexOutsideTheArraysIsReportedAndSkipped) {
         std::find(lines.begin(), lines.end(),
                   "[error] PlayerSelectionController: CarPrefName[7] is out of range (3 entries)"),
         lines.end());
-    for (const auto& vehicle : garage->players) EXPECT_FALSE(vehicle->activeSelf());
+    for (const auto& vehicle : garage->players) EXPECT_FALSE(the(vehicle).activeSelf());
 }
 
 }  // namespace
