@@ -1,7 +1,6 @@
 // The crash-reporting SDK's stand-in. Its dependency check answers on a thread of its own, as
 // the real SDK's task machinery does; the main thread collects the answer at the start of the
 // next frame, so its lines land at the same place on every run.
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
