@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widgets.h"
 
@@ -14,7 +15,10 @@ Image* TweenPlayer::bar() const {
 
 void TweenPlayer::play() {
     Image* image = bar();
-    if (!image) return;
+    if (!image) {
+        Log::error("TweenPlayer on " + object().path() + " has no Image to fill");
+        return;
+    }
     // The bar holds the value it was just given; a play during a play starts over towards it.
     target_ = image->fillAmount();
     elapsed_ = 0.0f;
