@@ -220,7 +220,7 @@ double sceneCycleMicros(const fs::path& sceneFile, int cycles) {
         explicit OneFile(fs::path file) : file_(std::move(file)) {}
         std::unique_ptr<PreparedScene> prepare(const std::string&, std::string& error) override {
             auto blueprint =
-                readSceneFile(file_, file_.filename().string(), Registry::instance(), error);
+                cache_.read(file_, file_.filename().string(), Registry::instance(), error);
             if (!blueprint) return nullptr;
             return std::make_unique<PreparedJsonScene>(std::move(blueprint), nullptr);
         }

@@ -124,25 +124,33 @@ std::unique_ptr<SceneBlueprint> SceneReader::read(std::string_view text, std::st
 }
 
 void SceneReader::checkDepth(std::string_view text) const {
-    // The parser keeps its own stack, but a file nested this deep is broken, and what reads
-    // it after the parser recurses.
+    // The parser keeps its own stack, but a file nested this deep is broken, costs the parser
+    // memory for every level, and what reads the parsed file recurses.
     int depth = 0;
-    bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth)
-                fail(position(text, i) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                     " levels");
-        } else if (c == ']' || c == '}') {
-            --depth;
+        switch (text[i]) {
+            case '"':
+                // To the closing quote: one not preceded by an odd run of backslashes.
+                for (;;) {
+                    i = text.find('"', i + 1);
+                    if (i == std::string_view::npos) return;  // the parser reports it
+                    std::size_t slashes = 0;
+                    while (text[i - 1 - slashes] == '\\') ++slashes;
+                    if (slashes % 2 == 0) break;
+                }
+                break;
+            case '[':
+            case '{':
+                if (++depth > kMaxJsonDepth)
+                    fail(position(text, i) + ": nested deeper than " +
+                         std::to_string(kMaxJsonDepth) + " levels");
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
         }
     }
 }
