@@ -243,6 +243,7 @@ void World::destroyNow(std::vector<SceneObject*>& objects) {
     std::erase_if(lateUpdaters_, dying);
     std::erase_if(pausers_, dying);
     std::erase_if(pendingStart_, dying);
+    std::erase_if(startBatch_, dying);
     for (auto& entry : byType_) std::erase_if(entry.second, dying);
     for (SceneObject* o : doomed) {
         if (!o->parent_ || !o->parent_->destroying_) {
@@ -372,10 +373,10 @@ void World::step(double dt) {
 
 void World::runStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        Component* c = batch[i];
+    // Swap with a kept batch so that components waiting to be enabled cost no allocation.
+    startBatch_.swap(pendingStart_);
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+        Component* c = startBatch_[i];
         if (c->dying_) continue;
         if (!c->isActiveAndEnabled()) {
             pendingStart_.push_back(c);  // starts once it is enabled and active
@@ -384,6 +385,7 @@ void World::runStarts() {
         c->started_ = true;
         c->start();
     }
+    startBatch_.clear();
 }
 
 void World::runPhysics() {
