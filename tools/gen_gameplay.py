@@ -186,11 +186,15 @@ def level0():
         ], children=[obj("Body")]),
         obj("Partner", active=False, pos=[4, 0, 6], euler=[0, 180, 0]),
         obj("Witness", pos=[460, 0, 446], euler=[0, 270, 0]),
-        walker("Walker", [255, 0, 425], 90),
         story_trigger("HarbourGateTrigger", "cutscenejeep", [250, 0, 405], [12.0, 4.0, 12.0]),
-        # By the driver's door of the parked patrol car, clear of the car's own collider.
-        story_trigger("CarDoorTrigger", "thirdperson", [270, 0, 443.5], [2.0, 2.0, 2.0]),
-        obj("CarBeacon", active=False, pos=car, children=[obj("Marker", pos=[270, 6, 440])]),
+        # The walk to the patrol car, shown when the second cutscene ends: the officer by the
+        # jeep, a beacon over the car, and the trigger by the car's driver's door (clear of
+        # the car's own collider).
+        obj("WalkToCar", active=False, pos=car, children=[
+            obj("Beacon", pos=[270, 6, 440]),
+            walker("Walker", [255, 0, 425], 90),
+            story_trigger("CarDoorTrigger", "thirdperson", [270, 0, 443.5], [2.0, 2.0, 2.0]),
+        ]),
         obj("Arrows", active=False, children=arrows(
             [[0, 0, 50], [0, 0, 150], [0, 0, 250], [50, 0, 300], [150, 0, 300], [250, 0, 330],
              [250, 0, 390]], [250, 0, 410])),
@@ -251,7 +255,7 @@ def level2():
                "RingSouthEast", "RingSouth", "RingSouthWest", "RingWest"]),
         obj("RestArea", pos=rest_area),
         obj("Bystander", pos=[2432, 0, 836], euler=[0, 200, 0]),
-        coins(p, [[2000, 0, 200], [2000, 0, 350], [2100, 0, 600], [2300, 0, 770]]),
+        coins(p, [[2000, 0, 200], [2000, 0, 350], [2100, 0, 600], [2300, 0, 760]]),
         waypoints(ring),
         suspect_car(p, [2000, 0, 60], ring, 24.0, True),
         obj("EnemySpawn", pos=rest_area, euler=[0, 90, 0]),
@@ -301,7 +305,7 @@ def level4():
         obj("Arrows", active=False, children=arrows(
             [[4000, 0, 100], [4000, 0, 250], [4100, 0, 430], [4250, 0, 550], [4420, 0, 690]],
             [4500, 0, 800])),
-        coins(p, [[4000, 0, 150], [4080, 0, 420], [4250, 0, 560]]),
+        coins(p, [[4000, 0, 150], [4075, 0, 400], [4210, 0, 530]]),
         waypoints(climb),
         suspect_car(p, [4000, 0, 50], climb, 18.0, False),
         story_trigger("HideoutTrigger", "shootingperson", [4490, 0, 790], [20.0, 4.0, 20.0]),
@@ -416,10 +420,10 @@ def controller():
         instruction=[f"/Messages/Instruction{i}" for i in range(7)] +
                     [f"/Level{n}/OpeningCutscene/SkipHint" for n in range(1, 5)],
         arrows=["/Level0/Arrows", "/Level1/Arrows", "/Level3/Arrows", "/Level4/Arrows"],
-        checkpoint=["/Level0/CarBeacon"],
+        checkpoint=["/Level0/WalkToCar"],
         person=["/Level2/Bystander", "/Level0/Witness", "/Level0/Partner", "/Level1/Informant",
                 "/Level1/Shopkeeper"],
-        thirdperson=["/Level0/Walker", "/Level1/Walker"],
+        thirdperson=["/Level0/WalkToCar/Walker", "/Level1/Walker"],
         AI_CARS=["/Level0/SuspectCar", "/Level2/SuspectCar", "/Level4/SuspectCar"],
         Enimey=["/Level1/MarketGang", "/Level2/RestAreaGang", "/Level3/FactoryGang",
                 "/Level4/HideoutGang", "/Level0/WarehouseGang"],
