@@ -507,10 +507,21 @@ def scene():
 
 # ---- output: JSON a designer can read ---------------------------------------------------------
 
+def plain(value):
+    """Whole numbers without a trailing .0: the loader reads them as floats where a field is one."""
+    if isinstance(value, float) and value.is_integer():
+        return int(value)
+    if isinstance(value, list):
+        return [plain(v) for v in value]
+    if isinstance(value, dict):
+        return {k: plain(v) for k, v in value.items()}
+    return value
+
+
 def dump(value, indent=0):
     pad = "  " * indent
     inline = json.dumps(value)
-    if len(inline) + len(pad) <= 96 and not (isinstance(value, dict) and "children" in value):
+    if len(inline) + len(pad) <= 110 and not (isinstance(value, dict) and "children" in value):
         return inline
     if isinstance(value, list):
         items = [dump(v, indent + 1) for v in value]
@@ -524,7 +535,7 @@ def dump(value, indent=0):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = os.path.join(root, "data", "scenes", "Gameplay.json")
-    text = dump(scene()) + "\n"
+    text = dump(plain(scene())) + "\n"
     with open(out, "w") as f:
         f.write(text)
     print(f"wrote {out}", file=sys.stderr)
