@@ -337,6 +337,11 @@ TEST_F(SceneFileTest, ButtonsBindOperationsWithAndWithoutArguments) {
 
 TEST_F(SceneFileTest, HugeOrDeepFilesAreErrorsNotCrashes) {
     EXPECT_NE(readError(std::string(100000, '[')).find("nested deeper than"), std::string::npos);
+    // Brackets inside text, after escaped quotes and backslashes, are not nesting.
+    const std::string brackets(300, '[');
+    EXPECT_EQ(readError(sample(R"("label": "\"\\)" + brackets + R"(\\", "icon": "\\)" + brackets +
+                               R"(")")),
+              "");
     std::string deep = R"({"objects": [)";
     for (int i = 0; i < 70; ++i) deep += R"({"name": "N", "children": [)";
     for (int i = 0; i < 70; ++i) deep += "]}";
