@@ -240,6 +240,10 @@ std::shared_ptr<BannerAd> AdNetworkStandIn::createBanner(int32_t slot, const std
     return std::make_shared<Banner>(*this, slot, unitId);
 }
 
+// GCC 12 at -O2 takes the text inside an empty std::optional<AdError> for uninitialised when the
+// optional is copied into the callback; it is a known false positive of that compiler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void AdNetworkStandIn::load(AdFormat format, const std::string& unitId, const AdRequest&,
                             LoadCallback onResult) {
     trace(std::string("[ads] load ") + formatName(format) + " " + unitId);
@@ -263,6 +267,8 @@ void AdNetworkStandIn::load(AdFormat format, const std::string& unitId, const Ad
                  fire(onResult, std::shared_ptr<FullScreenAd>(ad), std::optional<AdError>());
              });
 }
+
+#pragma GCC diagnostic pop
 
 void AdNetworkStandIn::queueClose(const std::shared_ptr<Ad>& ad, bool payReward, double due) {
     due_.add(due, [this, ad, payReward] {
