@@ -244,10 +244,12 @@ TEST_F(PreferenceStoreTest, FailedWriteIsLoggedOnceAndRetried) {
 
     fs::remove(directory);
     EXPECT_TRUE(eventually([&] { return readText(file) == "money = 3\n"; }));
-    const std::vector<std::string> lines = logSinceStart();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "[info] preferences: " + file.string() + " written again"),
-              lines.end());
+    // The writer says so right after the rename: wait for the line too.
+    const std::string again = "[info] preferences: " + file.string() + " written again";
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<std::string> lines = logSinceStart();
+        return std::find(lines.begin(), lines.end(), again) != lines.end();
+    }));
 }
 
 TEST_F(PreferenceStoreTest, CurrentIsTheStoreSetUntilItIsDestroyed) {
