@@ -244,6 +244,12 @@ std::string sample(const std::string& fields) {
     return one(R"({"class": "SceneFileSample", )" + fields + "}");
 }
 
+std::string manyKeys() {
+    std::string text = R"({"objects": [{"name": "A", "components": [{"class": "Text")";
+    for (int i = 0; i < 20; ++i) text += ", \"k" + std::to_string(i) + "\": 0";
+    return text + R"(, "k3": 1}]}]})";
+}
+
 TEST_F(SceneFileTest, EveryFaultNamesWhereItIsAndWhatIsWrong) {
     const std::string at = "scenes/T.json: /A: components[0] SceneFileSample: ";
     const std::string button = "scenes/T.json: /A: components[1] Button: ";
@@ -253,6 +259,10 @@ TEST_F(SceneFileTest, EveryFaultNamesWhereItIsAndWhatIsWrong) {
          "scenes/T.json: line 2, column 16: syntax error while parsing object key - unexpected "
          "','; expected string literal"},
         {"cut short", "{\"objects\": [", "scenes/T.json: line 1, column 14: syntax error"},
+        {"key twice", "{\"objects\": [{\"name\": \"A\",\n \"tag\": \"x\", \"tag\": \"y\"}]}",
+         "scenes/T.json: line 2, column 14: the key \"tag\" is given twice in one object"},
+        {"key twice among many", manyKeys(),
+         "scenes/T.json: line 1, column 251: the key \"k3\" is given twice"},
         {"not an object", "[]", "scenes/T.json: expected an object with \"objects\", got an array"},
         {"unknown top key", R"({"object": []})", "scenes/T.json: unknown key \"object\""},
         {"unknown class", one(R"({"class": "Nope"})"),

@@ -43,6 +43,14 @@ std::string describe(const nlohmann::json& j) {
     }
 }
 
+// Text not yet checked by the parser, safe for a one-line message.
+std::string printable(std::string_view raw) {
+    std::string s(raw.substr(0, 40));
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return raw.size() > 40 ? s + "..." : s;
+}
+
 std::string indexed(std::string_view base, std::size_t i) {
     return std::string(base) + "[" + std::to_string(i) + "]";
 }
@@ -90,7 +98,7 @@ std::unique_ptr<SceneBlueprint> SceneReader::read(std::string_view text, std::st
     try {
         if (text.size() > kMaxFileBytes)
             fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-        checkDepth(text);
+        checkStructure(text);
         Json root;
         try {
             root = Json::parse(text.begin(), text.end());
@@ -123,13 +131,29 @@ std::unique_ptr<SceneBlueprint> SceneReader::read(std::string_view text, std::st
     return std::move(scene_);
 }
 
-void SceneReader::checkDepth(std::string_view text) const {
-    // The parser keeps its own stack, but a file nested this deep is broken, costs the parser
-    // memory for every level, and what reads the parsed file recurses.
-    int depth = 0;
+void SceneReader::checkStructure(std::string_view text) const {
+    // Before the parser: it keeps its own stack, but a file nested this deep is broken, costs
+    // the parser memory for every level, and what reads the parsed file recurses. And the
+    // parser keeps the last of two equal keys without a word, which hides a designer's slip.
+    struct Level {
+        bool object = false;
+        std::vector<std::string_view> few;  // a plain search while an object has few keys
+        std::unordered_set<std::string_view> many;
+        bool add(std::string_view key) {
+            if (!many.empty()) return many.insert(key).second;
+            for (std::string_view k : few)
+                if (k == key) return false;
+            few.push_back(key);
+            if (few.size() > 16) many.insert(few.begin(), few.end());
+            return true;
+        }
+    };
+    std::vector<Level> levels;  // reused, so that each level's set keeps its storage
+    std::size_t depth = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         switch (text[i]) {
-            case '"':
+            case '"': {
+                const std::size_t open = i;
                 // To the closing quote: one not preceded by an odd run of backslashes.
                 for (;;) {
                     i = text.find('"', i + 1);
@@ -138,16 +162,28 @@ void SceneReader::checkDepth(std::string_view text) const {
                     while (text[i - 1 - slashes] == '\\') ++slashes;
                     if (slashes % 2 == 0) break;
                 }
+                if (depth == 0 || !levels[depth - 1].object) break;
+                const std::size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+                if (next == std::string_view::npos || text[next] != ':') break;
+                const std::string_view key = text.substr(open + 1, i - open - 1);
+                if (!levels[depth - 1].add(key))
+                    fail(position(text, open) + ": the key \"" + printable(key) +
+                         "\" is given twice in one object");
                 break;
+            }
             case '[':
             case '{':
-                if (++depth > kMaxJsonDepth)
+                if (++depth > static_cast<std::size_t>(kMaxJsonDepth))
                     fail(position(text, i) + ": nested deeper than " +
                          std::to_string(kMaxJsonDepth) + " levels");
+                if (levels.size() < depth) levels.emplace_back();
+                levels[depth - 1].object = text[i] == '{';
+                levels[depth - 1].few.clear();
+                if (!levels[depth - 1].many.empty()) levels[depth - 1].many.clear();
                 break;
             case ']':
             case '}':
-                --depth;
+                if (depth > 0) --depth;
                 break;
             default:
                 break;

@@ -39,7 +39,7 @@ private:
         std::string field;      // "CarPrice[2]"
     };
 
-    void checkDepth(std::string_view text) const;
+    void checkStructure(std::string_view text) const;
     void outline(const Json& list, int32_t parent, const std::string& parentPath, int depth);
     void fill(const Json& list);
     void fillObject(const Json& entry, BlueprintObject& object);
