@@ -31,11 +31,7 @@ struct GameplayScene {
     GAMEPLAYPOLICE* game = nullptr;
 
     GameplayScene(int32_t level, Phase phase) {
-        static const bool registered = [] {
-            registerGameClasses(Registry::instance());
-            return true;
-        }();
-        (void)registered;
+        registerGameClasses(Registry::instance());
         Log::setSink([](LogLevel, std::string_view) {});
         PreferenceStore::setCurrent(&store);
         GAMEPLAYPOLICE::_instance = {};

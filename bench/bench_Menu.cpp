@@ -47,11 +47,7 @@ struct MenuScene {
     Mainmenu* menu = nullptr;
 
     explicit MenuScene(bool garage) {
-        static const bool registered = [] {
-            registerGameClasses(Registry::instance());
-            return true;
-        }();
-        (void)registered;
+        registerGameClasses(Registry::instance());
         Log::setSink([](LogLevel, std::string_view) {});
         PreferenceStore::setCurrent(&store);
         Mainmenu::_instance = {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FixtureAccess.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,17 +15,6 @@
 
 namespace bl {
 namespace {
-
-// The thing a fixture's own pointer or reference names: the fixture made it, so it is there.
-template <class T>
-T& the(T* p) {
-    if (!p) std::abort();
-    return *p;
-}
-template <class T>
-T& the(const Ref<T>& ref) {
-    return the(ref.get());
-}
 
 constexpr double kFrame = 0.25;
 
