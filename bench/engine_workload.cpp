@@ -1,17 +1,26 @@
 // Measures the engine on a synthetic world: engine_workload --objects N --updates P --waits K
 // --frames F. Prints the set-up time, the cost of a frame, the resumes and the peak memory, and
 // how many heap allocations a frame makes once the world is running.
+//
+// engine_workload --scene-objects N --scene-cycles M: writes a generated scene file of N
+// objects, then loads, creates and destroys it M times; prints the first (cold: read and
+// checked from the file) cycle and the mean of the rest (the checked file is kept).
 
 #include <sys/resource.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 
 #include "EngineWorld.h"
+#include "platform/Registry.h"
+#include "platform/SceneFile.h"
 
 namespace {
 uint64_t g_allocations = 0;
@@ -33,6 +42,7 @@ namespace {
 
 struct Options {
     int objects = 2000, updates = 200, waits = 1000, frames = 20000;
+    int sceneObjects = 0, sceneCycles = 0;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -48,6 +58,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.waits = value;
         else if (flag == "--frames")
             o.frames = value;
+        else if (flag == "--scene-objects")
+            o.sceneObjects = value;
+        else if (flag == "--scene-cycles")
+            o.sceneCycles = value;
         else
             return false;
     }
@@ -58,6 +72,33 @@ double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
+int sceneCycles(const Options& o) {
+    bl::registerWidgetsOnce(bl::Registry::instance());
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("bl-workload-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(file);
+        out << bl::generateScene(o.sceneObjects);
+    }
+    const int cycles = std::max(o.sceneCycles, 1);
+    const double cold = bl::sceneCycleMicros(file, 1);
+    const double mean = bl::sceneCycleMicros(file, cycles);
+    std::filesystem::remove(file);
+    if (cold < 0 || mean < 0) {
+        std::fprintf(stderr, "engine_workload: the generated scene did not load\n");
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("scene of %d objects, %d cycles\n", o.sceneObjects, cycles);
+    std::printf("a cycle, mean (the file is read and checked on the first, kept after): %.3f ms\n",
+                mean / 1e3);
+    std::printf("a cycle that reads and checks the file (the very first run): %.3f ms\n",
+                cold / 1e3);
+    std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,9 +106,10 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: engine_workload [--objects N] [--updates P] [--waits K] "
-                     "[--frames F]\n");
+                     "[--frames F]\n       engine_workload --scene-objects N --scene-cycles M\n");
         return 2;
     }
+    if (o.sceneObjects > 0) return sceneCycles(o);
     auto t0 = std::chrono::steady_clock::now();
     bl::bench::EngineWorld w(o.objects, o.updates, o.waits);
     const double setup = secondsSince(t0);
