@@ -12,6 +12,7 @@
 #include "driver/Transcript.h"
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
+#include "platform/StandIn.h"
 #include "platform/World.h"
 
 namespace {
@@ -73,7 +74,7 @@ BENCHMARK(BM_LoadLargestSceneCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargestSceneWarm)->Unit(benchmark::kMillisecond);
 
 void sceneCycle(benchmark::State& state, bool cold) {
-    bl::registerWidgetsOnce(bl::Registry::instance());
+    bl::registerGameClasses(bl::Registry::instance());
     GeneratedData data(static_cast<int>(state.range(0)));
     bl::World world;
     bl::JsonSceneSource warm(data.dir);

@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneBlueprint.h"
 #include "platform/SceneObject.h"
+#include "platform/StandIn.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -58,7 +59,7 @@ public:
         if (done) return;
         done = true;
         Registry& r = Registry::instance();
-        registerWidgetsOnce(r);
+        registerGameClasses(r);  // the widgets among them
         r.addEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
         r.addRecord<SampleStats>("SampleStats")
             .field("speed", &SampleStats::speed)

@@ -48,7 +48,8 @@ std::shared_ptr<const SceneBlueprint> readSceneText(std::string_view text, const
 
 // A scene of `objects` objects (groups of ten under roots, with widgets and button bindings
 // to each other), as scene file text: the workload of the load benchmarks. Its classes are the
-// engine's widgets; registerWidgetsOnce() registers them where nothing else has.
+// engine's widgets: a program that does not register the game's classes registers them with
+// registerWidgetsOnce() (the game's registration adds them too, so never call both).
 std::string generateScene(int objects);
 void registerWidgetsOnce(Registry& registry);
 
