@@ -179,7 +179,9 @@ TEST_F(GarageTest, PurchaseNeedsTheWholePrice) {
     for (const Case& c :
          {Case{249, 250, 249, false}, Case{250, 250, 0, true}, Case{1000, 250, 750, true},
           // A nonsense price that the balance cannot take away without saturating.
-          Case{kMax - 5, std::numeric_limits<int32_t>::min(), kMax, true}}) {
+          Case{kMax - 5, std::numeric_limits<int32_t>::min(), kMax, true},
+          // The same price taken from a debt fits without saturating and comes out exact.
+          Case{-5, std::numeric_limits<int32_t>::min(), kMax - 4, true}}) {
         SCOPED_TRACE(c.money);
         garage->CarPrice[2] = c.price;
         store.setInt("money", c.money);

@@ -1,5 +1,6 @@
 #include "menu/PlayerSelectionController.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -107,9 +108,12 @@ void PlayerSelectionController::PurchaseTruck() {
         Log::info("Not able To Buy");
         return;
     }
-    // A price of the lowest 32-bit value has no 32-bit negation; the balance saturates anyway.
-    const int64_t take = -int64_t{*price};
-    changeMoney(static_cast<int32_t>(std::min<int64_t>(take, std::numeric_limits<int32_t>::max())));
+    // The balance is read again for the subtraction, done in 64 bits so that even a price of
+    // the lowest 32-bit value (which has no 32-bit negation) comes out exact before it saturates.
+    const int64_t balance = int64_t{readPref(PrefKey::money)} - int64_t{*price};
+    writePref(PrefKey::money,
+              static_cast<int32_t>(std::clamp<int64_t>(balance, std::numeric_limits<int32_t>::min(),
+                                                       std::numeric_limits<int32_t>::max())));
     writePref(*key, kOwned);
     if (Mainmenu* menu = Mainmenu::Instance()) menu->update();
     setActive(BuyButton, false, "BuyButton");
