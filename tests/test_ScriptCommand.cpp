@@ -63,6 +63,8 @@ TEST(ScriptCommand, RejectsLinesOfTheWrongShape) {
                              "trigger new:X A",
                              "pointer left",
                              "pointer move 1",
+                             "pointer move 1e39 0",
+                             "pointer move 0 -1e39",
                              "network maybe",
                              "expect-log warn x",
                              "expect-log info",

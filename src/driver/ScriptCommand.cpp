@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "driver/Reference.h"
 #include "driver/ValueText.h"
@@ -68,6 +70,12 @@ bool isSeconds(const std::string& text) {
     return value && *value >= 0;
 }
 
+// The pointer axes are floats: a number beyond their range has no float to become.
+bool isAxis(const std::string& text) {
+    auto value = ValueText::readNumber(text);
+    return value && std::fabs(*value) <= std::numeric_limits<float>::max();
+}
+
 std::string checkReference(const std::string& text, bool allowNew = false) {
     std::string error;
     auto ref = Reference::parse(text, error);
@@ -122,9 +130,7 @@ std::string checkShape(ScriptCommand& c) {
     }
     if (name == "pointer") {
         if (n == 1 && (arg(0) == "down" || arg(0) == "up")) return "";
-        if (n == 3 && arg(0) == "move" && ValueText::readNumber(arg(1)) &&
-            ValueText::readNumber(arg(2)))
-            return "";
+        if (n == 3 && arg(0) == "move" && isAxis(arg(1)) && isAxis(arg(2))) return "";
         return usage(c, "down | up | move DX DY");
     }
     if (name == "background" || name == "foreground") return n == 0 ? "" : usage(c, "");
