@@ -240,6 +240,24 @@ TEST_F(GAMEPLAYPOLICETest, PauseFreezesAfterATenthAndAnEarlyResumeCancelsTheFree
     EXPECT_FLOAT_EQ(game->sirensound->getComponent<AudioSource>()->volume(), 1.0f);
 }
 
+TEST_F(GAMEPLAYPOLICETest, LeavingThePausePanelBeforeTheFreezeCancelsIt) {
+    // Home waits 4 s of game time: a late freeze would hold the loading screen for good.
+    for (const bool home : {true, false}) {
+        SCOPED_TRACE(home ? "home" : "restart");
+        fresh();
+        startLevel(3);
+        run(20.0);
+        game->pause();
+        run(0.05);
+        if (home)
+            game->home();
+        else
+            game->restart();
+        run(0.3);
+        EXPECT_DOUBLE_EQ(world().clock().timeScale, 1.0);
+    }
+}
+
 TEST_F(GAMEPLAYPOLICETest, SkipFastForwardsAndTheOpeningEndsAtNormalSpeed) {
     startLevel(3);
     game->instruction[9]->setActive(true);

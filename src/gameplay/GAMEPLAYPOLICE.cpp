@@ -580,12 +580,18 @@ void GAMEPLAYPOLICE::nextbtn() {
 }
 
 void GAMEPLAYPOLICE::restart() {
+    // From the pause panel: a freeze still pending would fire before the scene load at the
+    // frame's end and carry the stop into the new attempt.
+    cancelPendingFreezes();
     ads(&CallAds::hideBottomLeftBanner);
     Time::setTimeScale(1);
     world().loadScene("Gameplay");
 }
 
 void GAMEPLAYPOLICE::home() {
+    // From the pause panel: a freeze still pending would stop the 4 s wait for good, leaving
+    // the loading screen up forever.
+    cancelPendingFreezes();
     Time::setTimeScale(1);
     ads(&CallAds::showIntersitial);
     setActive(loading, true, "loading");
@@ -619,10 +625,14 @@ Routine GAMEPLAYPOLICE::pausedelay() {
     Time::setTimeScale(0);
 }
 
-void GAMEPLAYPOLICE::resume() {
-    // A freeze still pending from pause would stop the game after the panel has gone.
+void GAMEPLAYPOLICE::cancelPendingFreezes() {
     for (RoutineId id : pendingFreezes_) stopRoutine(id);
     pendingFreezes_.clear();
+}
+
+void GAMEPLAYPOLICE::resume() {
+    // A freeze still pending from pause would stop the game after the panel has gone.
+    cancelPendingFreezes();
     Time::setTimeScale(1);
     ads(&CallAds::hideBottomLeftBanner);
     setActive(panel, 2, false, "panel");

@@ -176,6 +176,8 @@ private:
     void setEngine(SceneObject* vehicle, bool running, std::string_view field);
     void applySteering();
     void applyTouchScreen();
+    // Stops every pausedelay not yet run: the ways off the pause panel unfreeze for good.
+    void cancelPendingFreezes();
 
     std::vector<RoutineId> pendingFreezes_;
 };
