@@ -1,5 +1,6 @@
 #include "startup/PreferenceKeys.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/PreferenceStore.h"
@@ -14,11 +15,14 @@ void writePref(std::string_view key, int32_t value) {
     PreferenceStore::current().setInt(key, value);
 }
 
-int32_t changeMoney(int32_t delta) {
-    const int64_t sum = int64_t{readPref(PrefKey::money)} + delta;
+int32_t changeMoney(int64_t delta) {
     const int64_t lo = std::numeric_limits<int32_t>::min();
     const int64_t hi = std::numeric_limits<int32_t>::max();
-    const auto balance = static_cast<int32_t>(sum < lo ? lo : (sum > hi ? hi : sum));
+    // Beyond the width of the range every delta saturates alike; bounding it first keeps the
+    // sum inside 64 bits.
+    const int64_t step = std::clamp(delta, lo - hi, hi - lo);
+    const int64_t sum = int64_t{readPref(PrefKey::money)} + step;
+    const auto balance = static_cast<int32_t>(std::clamp(sum, lo, hi));
     writePref(PrefKey::money, balance);
     return balance;
 }

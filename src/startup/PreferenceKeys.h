@@ -37,7 +37,8 @@ int32_t readPref(std::string_view key);
 void writePref(std::string_view key, int32_t value);
 
 // Adds `delta` (negative to take) to "money", saturating at the 32-bit limits instead of
-// wrapping round. Returns the new balance.
-int32_t changeMoney(int32_t delta);
+// wrapping round. The delta is 64-bit so that every movement, even taking a price of the lowest
+// 32-bit value, goes through here exactly. Returns the new balance.
+int32_t changeMoney(int64_t delta);
 
 }  // namespace bl
