@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/RunSeed.h"
 #include "driver/Transcript.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
+#include "platform/RunSeed.h"
 #include "platform/SceneFile.h"
 #include "platform/StandIn.h"
 #include "platform/Trace.h"
