@@ -502,7 +502,7 @@ TEST_F(AdmobAdManagerTest, NoRewardedInterstitialReadyReloadsOneSecondOfGameTime
               1u);
 }
 
-TEST_F(AdmobAdManagerTest, RewardedInterstitialImpressionRestoresTimeAndCloseShowsTheReward) {
+TEST_F(AdmobAdManagerTest, RewardedInterstitialImpressionRestoresTimeAndAnEarlyCloseGrantsNothing) {
     AdmobAdManager& m = readyManager();
     auto ad = network.fill(AdFormat::RewardedInterstitial);
     m.LoadRewardedInterstitialAd();
@@ -515,10 +515,59 @@ TEST_F(AdmobAdManagerTest, RewardedInterstitialImpressionRestoresTimeAndCloseSho
     ad->impression();
     EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
     ad->closed();  // early, without the reward
-    EXPECT_TRUE(rewardPanel->activeSelf());
+    EXPECT_FALSE(rewardPanel->activeSelf()) << "no reward was granted, so none is announced";
+    EXPECT_FALSE(loadingPanel->activeSelf());
     EXPECT_EQ(readPref(PrefKey::money), 0);
     EXPECT_FALSE(m.isLoadedRewardedIntersitialAd);
+    EXPECT_FALSE(m.showInProgress());
     EXPECT_EQ(countLoads(AdFormat::RewardedInterstitial), 1u) << "its closed handler loads none";
+}
+
+TEST_F(AdmobAdManagerTest, OnlyARewardedInterstitialThatPaysAnnouncesTheReward) {
+    AdmobAdManager& m = readyManager();
+    PlayerSelectionController::currentPlayer = 1;
+    // A show that earned its reward, then one on the next ad that is closed early: the earlier
+    // reward must not make the second pass for a granted one.
+    for (bool earned : {true, false}) {
+        SCOPED_TRACE(earned ? "earned" : "closed early");
+        rewardPanel->setActive(false);
+        const int32_t before = readPref(PrefKey::money);
+        m.LoadRewardedInterstitialAd();  // the first is already loading
+        auto ad = network.fill(AdFormat::RewardedInterstitial);
+        m.ShowRewardedInterstitialAd();
+        seconds(2);
+        ASSERT_EQ(ad->shows, 1);
+        ad->opened();
+        if (earned) ad->earn(10);
+        ad->closed();
+        EXPECT_EQ(rewardPanel->activeSelf(), earned);
+        EXPECT_EQ(readPref(PrefKey::money), before + (earned ? 1000 : 0));
+        EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
+    }
+}
+
+TEST_F(AdmobAdManagerTest, TheReloadOfAFailedShowLeavesTheNextRewardedInterstitialOnScreen) {
+    AdmobAdManager& m = readyManager();
+    m.ShowRewardedInterstitialAd();  // its first load has not answered yet
+    seconds(2);
+    ASSERT_TRUE(m.isInvoking("LoadRewardedInterstitialAd"));
+    auto ad = network.fill(AdFormat::RewardedInterstitial);
+    m.ShowRewardedInterstitialAd();  // before the reload comes due
+    seconds(2);
+    ASSERT_EQ(ad->shows, 1);
+    ad->opened();
+    ad->impression();  // game time runs again, and the reload comes due
+    seconds(1.5);
+    EXPECT_FALSE(m.isInvoking("LoadRewardedInterstitialAd"));
+    EXPECT_FALSE(ad->destroyed);
+    EXPECT_EQ(countLoads(AdFormat::RewardedInterstitial), 1u);
+
+    ad->closed();
+    EXPECT_FALSE(loadingPanel->activeSelf());
+    EXPECT_FALSE(m.showInProgress());
+    m.LoadRewardedInterstitialAd();  // once it has closed, the used ad is replaced
+    EXPECT_TRUE(ad->destroyed);
+    EXPECT_EQ(countLoads(AdFormat::RewardedInterstitial), 2u);
 }
 
 TEST_F(AdmobAdManagerTest, GotRewardPaysByVehicleIndexAndBuysWithAGarage) {
@@ -669,6 +718,44 @@ TEST_F(AdmobAdManagerTest, AnAppOpenAdHidesTheShowingBannersBehindTheCoverUntilI
     EXPECT_FALSE(blackScreen->activeSelf());
     EXPECT_FALSE(m.wentToBackground);
     EXPECT_EQ(countLoads(AdFormat::AppOpen), 2u);
+}
+
+TEST_F(AdmobAdManagerTest, AReturnWhileTheAppOpenAdIsUpLeavesThatAdAndItsCoverAlone) {
+    AdmobAdManager& m = readyManager();
+    network.banner(0).onLoaded();
+    m.showBannerAd(0);
+    auto ad = network.fill(AdFormat::AppOpen);
+    world.queueAppPause(true);
+    world.queueAppPause(false);
+    seconds(0.2);
+    ASSERT_EQ(ad->shows, 1);
+    ad->opened();
+
+    world.queueAppPause(true);  // the player leaves again with the ad up, and comes back
+    world.queueAppPause(false);
+    seconds(0.5);
+    EXPECT_FALSE(ad->destroyed) << "the ad on screen is kept";
+    EXPECT_EQ(countLoads(AdFormat::AppOpen), 1u);
+    EXPECT_FALSE(logged("[info] App open ad is not ready yet."));
+    EXPECT_TRUE(blackScreen->activeSelf());
+
+    ad->closed();
+    EXPECT_FALSE(blackScreen->activeSelf());
+    EXPECT_TRUE(network.banner(0).visible);
+    EXPECT_FALSE(m.wentToBackground);
+    EXPECT_EQ(countLoads(AdFormat::AppOpen), 2u);
+
+    // The next trip shows the next ad as usual.
+    auto next = network.fill(AdFormat::AppOpen);
+    world.queueAppPause(true);
+    world.queueAppPause(false);
+    seconds(0.2);
+    EXPECT_EQ(next->shows, 1);
+    next->failToOpen("x");
+    world.queueAppPause(true);
+    world.queueAppPause(false);
+    seconds(0.2);
+    EXPECT_TRUE(logged("[info] App open ad is not ready yet.")) << "a failed show ends it too";
 }
 
 TEST_F(AdmobAdManagerTest, TwoReturnsWithinTheDelayShowTheAppOpenAdOnce) {

@@ -239,6 +239,7 @@ void AdmobAdManager::LoadAppOpenAd() {
     if (appOpenAd) {
         appOpenAd->destroy();
         appOpenAd.reset();
+        appOpenOnScreen_ = false;  // a destroyed ad reports nothing more
     }
     applyFallback(appOpenAdID, kTestAppOpenId);
     AdNetwork::current().load(AdFormat::AppOpen, appOpenAdID, AdRequest{},
@@ -256,6 +257,10 @@ void AdmobAdManager::LoadRewardedInterstitialAd() {
     applyFallback(RewardeInterstitialAdID, kTestRewardedInterstitialId);
     if (isLoadingRewardedINtersitialAd) return;
     if (isLoadedRewardedIntersitialAd && canShow(_rewardedInterstitialAd)) return;
+    // A reload left pending by a failed show can come due while the next ad is up (its
+    // impression lets game time run): destroying that ad would lose its close, so the show
+    // would never end.
+    if (rewardedInterstitialOnScreen_) return;
     isLoadedRewardedIntersitialAd = false;
     if (_rewardedInterstitialAd) {
         _rewardedInterstitialAd->destroy();
@@ -352,6 +357,7 @@ void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<FullScreenAd>& 
         ad->onClosed = [self] {
             AdmobAdManager* m = self.get();
             if (!m) return;
+            m->appOpenOnScreen_ = false;
             setActive(m->blackScreen, false);
             m->showBannersForAppOpenAd();
             Log::info("App open ad full screen content closed.");
@@ -361,6 +367,7 @@ void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<FullScreenAd>& 
         ad->onFailedToOpen = [self](const AdError& error) {
             AdmobAdManager* m = self.get();
             if (!m) return;
+            m->appOpenOnScreen_ = false;
             m->LoadAppOpenAd();
             setActive(m->blackScreen, false);
             Log::info("App open ad failed to open full screen content with error : " +
@@ -395,14 +402,17 @@ void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<FullScreenAd>& 
     ad->onClosed = [self] {
         AdmobAdManager* m = self.get();
         if (!m) return;
+        m->rewardedInterstitialOnScreen_ = false;
         m->adClosed();
-        m->rewardGarented();
+        // Closed before its reward: telling the player a reward was granted would be false.
+        if (m->rewardedInterstitialEarned_) m->rewardGarented();
         Log::info("Rewarded interstitial ad full screen content closed.");
         m->isLoadedRewardedIntersitialAd = false;
     };
     ad->onFailedToOpen = [self](const AdError& error) {
         AdmobAdManager* m = self.get();
         if (!m) return;
+        m->rewardedInterstitialOnScreen_ = false;
         m->adClosed();
         m->failToLoadAd();
         m->isLoadingRewardedINtersitialAd = false;
@@ -493,11 +503,14 @@ Routine AdmobAdManager::showInstersitialAd() {
 Routine AdmobAdManager::rewardedIntersitial() {
     if (beginShow()) co_await wait_realtime(kLoadingNoticeSeconds);
     if (canShow(_rewardedInterstitialAd)) {
+        rewardedInterstitialEarned_ = false;
+        rewardedInterstitialOnScreen_ = true;
         _rewardedInterstitialAd->show([self = Ref<AdmobAdManager>(this)](const AdReward& reward) {
             AdmobAdManager* m = self.get();
             if (!m) return;
             Log::info("Rewarded interstitial ad rewarded the user. Type: " + reward.type +
                       ", amount: " + shortestText(reward.amount) + ".");
+            m->rewardedInterstitialEarned_ = true;
             m->isLoadedRewardedIntersitialAd = false;
             m->gotReward();
             m->rewardGarented();
@@ -588,8 +601,12 @@ void AdmobAdManager::DelayInAppOpen() {
 
 void AdmobAdManager::showAdmobAppOpenAd() {
     if (stopShowingAds) return;
+    // A return while the app-open ad is still up: a new load would destroy the ad on screen, and
+    // its close, which takes the cover down and brings the banners back, would never come.
+    if (appOpenOnScreen_) return;
     if (canShow(appOpenAd)) {
         setActive(blackScreen, true);
+        appOpenOnScreen_ = true;
         appOpenAd->show();
         return;
     }

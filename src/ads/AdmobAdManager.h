@@ -121,7 +121,11 @@ private:
     void applyFallback(std::string& unitId, const char* testId) const;
 
     bool showInProgress_ = false;
-    std::vector<double> bannerRetryDelay_;  // per slot: the wait before the next retry
+    // Shown, and neither closed nor failed yet.
+    bool rewardedInterstitialOnScreen_ = false;
+    bool appOpenOnScreen_ = false;
+    bool rewardedInterstitialEarned_ = false;  // the one on screen has paid its reward
+    std::vector<double> bannerRetryDelay_;     // per slot: the wait before the next retry
     std::vector<bool> bannerRetryPending_;
 };
 
