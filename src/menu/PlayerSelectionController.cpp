@@ -1,7 +1,5 @@
 #include "menu/PlayerSelectionController.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "ads/AdmobAdManager.h"
@@ -108,12 +106,8 @@ void PlayerSelectionController::PurchaseTruck() {
         Log::info("Not able To Buy");
         return;
     }
-    // The balance is read again for the subtraction, done in 64 bits so that even a price of
-    // the lowest 32-bit value (which has no 32-bit negation) comes out exact before it saturates.
-    const int64_t balance = int64_t{readPref(PrefKey::money)} - int64_t{*price};
-    writePref(PrefKey::money,
-              static_cast<int32_t>(std::clamp<int64_t>(balance, std::numeric_limits<int32_t>::min(),
-                                                       std::numeric_limits<int32_t>::max())));
+    // Negated in 64 bits: the lowest 32-bit price has no 32-bit negation.
+    changeMoney(-int64_t{*price});
     writePref(*key, kOwned);
     if (Mainmenu* menu = Mainmenu::Instance()) menu->update();
     setActive(BuyButton, false, "BuyButton");
