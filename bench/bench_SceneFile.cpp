@@ -1,6 +1,7 @@
 // Loading scenes: the game's largest scene file into the running app, and the load, create and
 // destroy cycle of a generated scene of 1000 objects. "Cold" reads and checks the file on every
-// load; "warm" is a scene loaded again, whose checked form the source keeps.
+// load; "warm" is a scene loaded again, whose checked form the source keeps; "read text" is the
+// reading and checking alone.
 
 #include <benchmark/benchmark.h>
 
@@ -94,5 +95,20 @@ void BM_SceneCycleWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneCycleCold)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneCycleWarm)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Reading and checking the generated scene's text alone, without a world: the part of a cold
+// cycle that the scene file's reader owns.
+void BM_SceneReadText(benchmark::State& state) {
+    bl::registerGameClasses(bl::Registry::instance());
+    const std::string text = bl::generateScene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string error;
+        auto blueprint = bl::readSceneText(text, "Generated.json", bl::Registry::instance(), error);
+        if (!blueprint) state.SkipWithError("the scene does not read");
+        benchmark::DoNotOptimize(blueprint);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SceneReadText)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

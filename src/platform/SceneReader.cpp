@@ -43,6 +43,10 @@ std::string describe(const nlohmann::json& j) {
     }
 }
 
+std::string describe(SceneJson::Value j) {
+    return describe(j.toJson());
+}
+
 // Text not yet checked by the parser, safe for a one-line message.
 std::string printable(std::string_view raw) {
     std::string s(raw.substr(0, 40));
@@ -73,8 +77,10 @@ std::string position(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-const std::unordered_set<std::string_view> kObjectKeys = {
-    "name", "tag", "active", "position", "euler", "components", "children"};
+bool isObjectKey(std::string_view key) {
+    return key == "name" || key == "tag" || key == "active" || key == "position" ||
+           key == "euler" || key == "components" || key == "children";
+}
 
 }  // namespace
 
@@ -83,8 +89,11 @@ SceneReader::SceneReader(const Registry& registry, std::string fileLabel)
 
 void SceneReader::fail(const std::string& what) const {
     std::string m = file_;
-    if (!place_.object.empty()) m += ": " + place_.object;
-    if (!place_.component.empty()) m += ": " + place_.component;
+    if (!place_.object.empty()) m += ": " + std::string(place_.object);
+    if (place_.component != kNone) {
+        m += ": " + indexed("components", place_.component);
+        if (place_.componentClass) m += " " + *place_.componentClass;
+    }
     if (!place_.field.empty()) m += ": " + place_.field;
     throw SceneFault{m + ": " + what};
 }
@@ -94,31 +103,37 @@ std::unique_ptr<SceneBlueprint> SceneReader::read(std::string_view text, std::st
     paths_.clear();
     byPath_.clear();
     next_ = 0;
+    classesSeen_.clear();
     place_ = {};
     try {
         if (text.size() > kMaxFileBytes)
             fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-        checkStructure(text);
-        Json root;
-        try {
-            root = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            // The library's text carries its own position; ours counts lines the same way
-            // for every fault and works from the byte the parser stopped at.
-            std::string detail = e.what();
-            std::size_t at = detail.find(": ", detail.find("parse error"));
-            detail = at == std::string::npos ? detail : detail.substr(at + 2);
-            fail(position(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + detail);
+        SceneJson doc;
+        nlohmann::json full;  // the full parser's tree, when the quick one turned the file down
+        if (!doc.parse(text, kMaxJsonDepth)) {
+            checkStructure(text);
+            try {
+                full = nlohmann::json::parse(text.begin(), text.end());
+            } catch (const nlohmann::json::parse_error& e) {
+                // The library's text carries its own position; ours counts lines the same way
+                // for every fault and works from the byte the parser stopped at.
+                std::string detail = e.what();
+                std::size_t at = detail.find(": ", detail.find("parse error"));
+                detail = at == std::string::npos ? detail : detail.substr(at + 2);
+                fail(position(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + detail);
+            }
+            doc.adopt(full);
         }
-        if (!root.is_object()) fail("expected an object with \"objects\", got " + describe(root));
-        for (const auto& [key, value] : root.items())
-            if (key != "objects") fail("unknown key " + quote(key));
-        auto objects = root.find("objects");
-        if (objects != root.end()) {
-            if (!objects->is_array())
-                fail("\"objects\": expected an array, got " + describe(*objects));
-            outline(*objects, -1, "", 1);
-            fill(*objects);
+        const Json root = doc.root();
+        if (!root.isObject()) fail("expected an object with \"objects\", got " + describe(root));
+        for (std::size_t i = 0; i < root.size(); ++i)
+            if (root[i].key() != "objects") fail("unknown key " + quote(root[i].key()));
+        const Json objects = root.find("objects");
+        if (objects) {
+            if (!objects.isArray())
+                fail("\"objects\": expected an array, got " + describe(objects));
+            outline(objects, -1, "", 1);
+            fill(objects);
         }
     } catch (const SceneFault& f) {
         error = f.message;
@@ -193,90 +208,100 @@ void SceneReader::checkStructure(std::string_view text) const {
 
 // ---- first pass: the tree of objects, their paths and their component classes ----
 
-void SceneReader::outline(const Json& list, int32_t parent, const std::string& parentPath,
-                          int depth) {
-    const std::string listName = parent < 0 ? "objects" : "children";
+const ClassInfo* SceneReader::findClass(std::string_view name) {
+    // A scene uses few classes many times; a look through those seen beats the registry's map.
+    for (const ClassInfo* info : classesSeen_)
+        if (info->name == name) return info;
+    const ClassInfo* info = registry_.findClass(name);
+    if (info) classesSeen_.push_back(info);
+    return info;
+}
+
+void SceneReader::outline(Json list, int32_t parent, std::string_view parentPath, int depth) {
+    const char* listName = parent < 0 ? "objects" : "children";
     if (depth > kMaxObjectDepth)
         fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-    std::unordered_map<std::string, std::size_t> siblings;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
-        place_ = {parentPath.empty() ? std::string() : parentPath, {}, {}};
-        const std::string where = indexed(listName, i);
-        if (!entry.is_object()) fail(where + ": expected an object, got " + describe(entry));
-        auto name = entry.find("name");
-        if (name == entry.end()) fail(where + ": \"name\" is missing");
-        if (!name->is_string() || name->get_ref<const std::string&>().empty())
-            fail(where + ": \"name\": expected a name, got " + describe(*name));
-        const std::string& n = name->get_ref<const std::string&>();
-        if (n.find('/') != std::string::npos)
-            fail(where + ": \"name\": " + quote(n) + " has a '/', which paths use between names");
-        auto [it, fresh] = siblings.emplace(n, i);
-        if (!fresh)
-            fail(indexed(listName, it->second) + " and " + where + " are both named " + quote(n) +
-                 "; names of siblings must differ so that a path names one object");
+        const Json entry = list[i];
+        place_ = {parentPath, kNone, nullptr, {}};
+        const auto where = [&] { return indexed(listName, i); };
+        if (!entry.isObject()) fail(where() + ": expected an object, got " + describe(entry));
+        const Json name = entry.find("name");
+        if (!name) fail(where() + ": \"name\" is missing");
+        if (!name.isString() || name.text().empty())
+            fail(where() + ": \"name\": expected a name, got " + describe(name));
+        const std::string_view n = name.text();
+        if (n.find('/') != std::string_view::npos)
+            fail(where() + ": \"name\": " + quote(n) + " has a '/', which paths use between names");
 
         const auto index = static_cast<int32_t>(scene_->objects().size());
+        std::string& path = paths_.emplace_back();
+        path.reserve(parentPath.size() + 1 + n.size());
+        path.append(parentPath).append("/").append(n);
+        // Names hold no '/', so two paths are the same only for siblings of the same name.
+        if (!byPath_.emplace(path, index).second) {
+            std::size_t first = 0;
+            while (first < i && list[first].find("name").text() != n) ++first;
+            fail(indexed(listName, first) + " and " + where() + " are both named " + quote(n) +
+                 "; names of siblings must differ so that a path names one object");
+        }
         BlueprintObject& object = scene_->objects().emplace_back();
         object.name = n;
         object.parent = parent;
-        std::string path = parentPath + "/" + n;
         place_.object = path;
 
-        auto components = entry.find("components");
-        if (components != entry.end()) {
-            if (!components->is_array())
-                fail("\"components\": expected an array, got " + describe(*components));
-            for (std::size_t k = 0; k < components->size(); ++k) {
-                const Json& c = (*components)[k];
-                place_.component = indexed("components", k);
-                if (!c.is_object()) fail("expected an object, got " + describe(c));
-                auto cls = c.find("class");
-                if (cls == c.end()) fail("\"class\" is missing");
-                if (!cls->is_string())
-                    fail("\"class\": expected a class name, got " + describe(*cls));
-                const ClassInfo* info = registry_.findClass(cls->get_ref<const std::string&>());
-                if (!info) fail("unknown class " + cls->dump());
-                scene_->objects()[static_cast<std::size_t>(index)].components.push_back(
-                    BlueprintComponent{info, true, {}});
+        const Json components = entry.find("components");
+        if (components) {
+            if (!components.isArray())
+                fail("\"components\": expected an array, got " + describe(components));
+            for (std::size_t k = 0; k < components.size(); ++k) {
+                const Json c = components[k];
+                place_.component = k;
+                if (!c.isObject()) fail("expected an object, got " + describe(c));
+                const Json cls = c.find("class");
+                if (!cls) fail("\"class\" is missing");
+                if (!cls.isString()) fail("\"class\": expected a class name, got " + describe(cls));
+                const ClassInfo* info = findClass(cls.text());
+                if (!info) fail("unknown class " + cls.toJson().dump());
+                object.components.push_back(BlueprintComponent{info, true, {}});
             }
-            place_.component.clear();
+            place_.component = kNone;
         }
 
-        byPath_.emplace(path, index);
-        paths_.push_back(path);
-        auto children = entry.find("children");
-        if (children != entry.end()) {
-            if (!children->is_array())
-                fail("\"children\": expected an array, got " + describe(*children));
-            outline(*children, index, path, depth + 1);
+        const Json children = entry.find("children");
+        if (children) {
+            if (!children.isArray())
+                fail("\"children\": expected an array, got " + describe(children));
+            outline(children, index, path, depth + 1);
         }
     }
 }
 
 // ---- second pass: everything else, with every object of the file known ----
 
-void SceneReader::fill(const Json& list) {
-    for (const Json& entry : list) {
+void SceneReader::fill(Json list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json entry = list[i];
         const std::size_t index = next_++;
         BlueprintObject& object = scene_->objects()[index];
-        place_ = {paths_[index], {}, {}};
+        place_ = {paths_[index], kNone, nullptr, {}};
         fillObject(entry, object);
-        auto children = entry.find("children");
-        if (children != entry.end()) fill(*children);
+        const Json children = entry.find("children");
+        if (children) fill(children);
     }
 }
 
-void SceneReader::fillObject(const Json& entry, BlueprintObject& object) {
-    for (const auto& [key, value] : entry.items()) {
-        if (!kObjectKeys.count(key)) fail("unknown key " + quote(key));
+void SceneReader::fillObject(Json entry, BlueprintObject& object) {
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const Json value = entry[i];
+        const std::string_view key = value.key();
+        if (!isObjectKey(key)) fail("unknown key " + quote(key));
         if (key == "tag") {
-            if (!value.is_string()) fail("\"tag\": expected text, got " + describe(value));
-            object.tag = value.get<std::string>();
+            if (!value.isString()) fail("\"tag\": expected text, got " + describe(value));
+            object.tag = value.text();
         } else if (key == "active") {
-            if (!value.is_boolean())
-                fail("\"active\": expected true or false, got " + describe(value));
-            object.active = value.get<bool>();
+            if (!value.isBool()) fail("\"active\": expected true or false, got " + describe(value));
+            object.active = value.flag();
         } else if (key == "position") {
             object.position = readVec3(value, "\"position\"");
             object.hasPosition = true;
@@ -285,89 +310,94 @@ void SceneReader::fillObject(const Json& entry, BlueprintObject& object) {
             object.hasEuler = true;
         }
     }
-    auto components = entry.find("components");
-    if (components == entry.end()) return;
-    for (std::size_t k = 0; k < components->size(); ++k) {
+    const Json components = entry.find("components");
+    if (!components) return;
+    for (std::size_t k = 0; k < components.size(); ++k) {
         BlueprintComponent& component = object.components[k];
-        place_.component = indexed("components", k) + " " + component.info->name;
-        fillComponent((*components)[k], component);
+        place_.component = k;
+        place_.componentClass = &component.info->name;
+        fillComponent(components[k], component);
         if (component.info->type == std::type_index(typeid(Button))) checkButton(component);
-        place_.component.clear();
+        place_.component = kNone;
+        place_.componentClass = nullptr;
     }
 }
 
-void SceneReader::fillComponent(const Json& entry, BlueprintComponent& component) {
-    for (const auto& [key, value] : entry.items()) {
+void SceneReader::fillComponent(Json entry, BlueprintComponent& component) {
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const Json value = entry[i];
+        const std::string_view key = value.key();
         if (key == "class") continue;
         if (key == "enabled") {
-            if (!value.is_boolean())
+            if (!value.isBool())
                 fail("\"enabled\": expected true or false, got " + describe(value));
-            component.enabled = value.get<bool>();
+            component.enabled = value.flag();
             continue;
         }
         const FieldInfo* field = component.info->field(key);
         if (!field) fail("unknown field " + quote(key) + " of " + component.info->name);
         place_.field = key;
-        BlueprintValue& v = component.fields.emplace_back(BlueprintMember{field, {}}).value;
-        readValue(value, *field->type, v);
+        BlueprintMember& member = component.fields.emplace_back();
+        member.field = field;
+        readValue(value, *field->type, member.value);
         place_.field.clear();
     }
 }
 
-Vec3 SceneReader::readVec3(const Json& j, const char* what) {
+Vec3 SceneReader::readVec3(Json j, const char* what) {
     auto bad = [&](const std::string& problem) {
         fail(what[0] ? std::string(what) + ": " + problem : problem);
     };
-    if (!j.is_array() || j.size() != 3) bad("expected [x, y, z], got " + describe(j));
+    if (!j.isArray() || j.size() != 3) bad("expected [x, y, z], got " + describe(j));
     Vec3 v{0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        const Json& n = j[static_cast<std::size_t>(i)];
-        if (!n.is_number()) bad("expected [x, y, z] of numbers, got " + describe(n));
-        const double d = n.get<double>();
+        const Json n = j[static_cast<std::size_t>(i)];
+        if (!n.isNumber()) bad("expected [x, y, z] of numbers, got " + describe(n));
+        const double d = n.real();
         if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) bad(describe(n) + " is out of range");
         v[i] = static_cast<float>(d);
     }
     return v;
 }
 
-void SceneReader::readValue(const Json& j, const TypeInfo& type, BlueprintValue& out) {
+void SceneReader::readValue(Json j, const TypeInfo& type, BlueprintValue& out) {
     out.type = &type;
     auto got = [&j] { return ", got " + describe(j); };
     switch (type.kind) {
         case FieldKind::Bool:
-            if (!j.is_boolean()) fail("expected true or false" + got());
-            out.flag = j.get<bool>();
+            if (!j.isBool()) fail("expected true or false" + got());
+            out.flag = j.flag();
             return;
         case FieldKind::Int: {
-            if (!j.is_number_integer()) fail("expected a whole number" + got());
+            if (!j.isInteger()) fail("expected a whole number" + got());
             constexpr auto lo = std::numeric_limits<int32_t>::min();
             constexpr auto hi = std::numeric_limits<int32_t>::max();
-            const bool inRange = j.is_number_unsigned()
-                                     ? j.get<uint64_t>() <= static_cast<uint64_t>(hi)
-                                     : j.get<int64_t>() >= lo && j.get<int64_t>() <= hi;
+            const bool inRange = j.kind() == SceneJson::Kind::Unsigned
+                                     ? j.whole() <= static_cast<uint64_t>(hi)
+                                     : j.integer() >= lo && j.integer() <= hi;
             if (!inRange) fail(describe(j) + " is out of range for a 32-bit integer");
-            out.number = static_cast<int32_t>(j.get<int64_t>());
+            out.number = static_cast<int32_t>(j.integer());
             return;
         }
         case FieldKind::Float: {
-            if (!j.is_number()) fail("expected a number" + got());
-            const double d = j.get<double>();
+            if (!j.isNumber()) fail("expected a number" + got());
+            const double d = j.real();
             if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) fail(describe(j) + " is out of range");
             out.real = static_cast<float>(d);
             return;
         }
         case FieldKind::Text:
-            if (!j.is_string()) fail("expected text" + got());
-            out.text = j.get<std::string>();
+            if (!j.isString()) fail("expected text" + got());
+            out.text = j.text();
             return;
         case FieldKind::Enum: {
-            if (!j.is_string()) fail("expected a value of " + type.name + got());
-            const int* v = type.enumeration->valueOf(j.get_ref<const std::string&>());
+            if (!j.isString()) fail("expected a value of " + type.name + got());
+            const int* v = type.enumeration->valueOf(j.text());
             if (!v) {
                 std::string names;
                 for (const auto& [n, value] : type.enumeration->values)
                     names += (names.empty() ? "" : ", ") + n;
-                fail(j.dump() + " is not a value of " + type.name + " (" + names + ")");
+                fail(j.toJson().dump() + " is not a value of " + type.name + " (" + names + ")");
             }
             out.number = *v;
             return;
@@ -379,16 +409,16 @@ void SceneReader::readValue(const Json& j, const TypeInfo& type, BlueprintValue&
             out.orientation = quatFromEuler(readVec3(j, ""));
             return;
         case FieldKind::SpriteName:
-            if (j.is_null()) return;
-            if (!j.is_string()) fail("expected a sprite name or null" + got());
-            out.text = j.get<std::string>();
+            if (j.isNull()) return;
+            if (!j.isString()) fail("expected a sprite name or null" + got());
+            out.text = j.text();
             return;
         case FieldKind::Object:
         case FieldKind::ComponentRef:
             readLink(j, type, out);
             return;
         case FieldKind::Array: {
-            if (!j.is_array()) fail("expected an array" + got());
+            if (!j.isArray()) fail("expected an array" + got());
             out.entries.resize(j.size());
             const std::string base = place_.field;
             for (std::size_t i = 0; i < j.size(); ++i) {
@@ -399,13 +429,14 @@ void SceneReader::readValue(const Json& j, const TypeInfo& type, BlueprintValue&
             return;
         }
         case FieldKind::Record: {
-            if (!j.is_object()) fail("expected an object of " + type.name + "'s fields" + got());
+            if (!j.isObject()) fail("expected an object of " + type.name + "'s fields" + got());
             const std::string base = place_.field;
-            for (const auto& [key, value] : j.items()) {
+            for (std::size_t i = 0; i < j.size(); ++i) {
+                const Json value = j[i];
                 place_.field = base;
-                const FieldInfo* field = type.record->field(key);
-                if (!field) fail("unknown field " + quote(key) + " of " + type.name);
-                place_.field = base + "." + key;
+                const FieldInfo* field = type.record->field(value.key());
+                if (!field) fail("unknown field " + quote(value.key()) + " of " + type.name);
+                place_.field = base + "." + std::string(value.key());
                 readValue(value, *field->type,
                           out.members.emplace_back(BlueprintMember{field, {}}).value);
             }
@@ -415,15 +446,15 @@ void SceneReader::readValue(const Json& j, const TypeInfo& type, BlueprintValue&
     }
 }
 
-void SceneReader::readLink(const Json& j, const TypeInfo& type, BlueprintValue& out) {
-    if (j.is_null()) return;
+void SceneReader::readLink(Json j, const TypeInfo& type, BlueprintValue& out) {
+    if (j.isNull()) return;
     const bool toComponent = type.kind == FieldKind::ComponentRef;
-    if (!j.is_string())
+    if (!j.isString())
         fail(std::string("expected the path of ") +
              (toComponent ? "an object with a " + type.name : "an object") +
              " (\"/A/B\") or null, got " + describe(j));
-    auto it = byPath_.find(j.get_ref<const std::string&>());
-    if (it == byPath_.end()) fail(j.dump() + " names no object of this scene");
+    auto it = byPath_.find(j.text());
+    if (it == byPath_.end()) fail(j.toJson().dump() + " names no object of this scene");
     out.object = it->second;
     if (!toComponent) return;
     const auto& components = scene_->objects()[static_cast<std::size_t>(it->second)].components;
@@ -433,7 +464,7 @@ void SceneReader::readLink(const Json& j, const TypeInfo& type, BlueprintValue& 
             return;
         }
     }
-    fail(j.dump() + " has no " + type.name);
+    fail(j.toJson().dump() + " has no " + type.name);
 }
 
 void SceneReader::checkButton(const BlueprintComponent& button) {

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/Registry.h"
 #include "platform/SceneBlueprint.h"
+#include "platform/SceneJson.h"
 
 namespace bl {
 
@@ -30,23 +30,27 @@ public:
     std::unique_ptr<SceneBlueprint> read(std::string_view text, std::string& error);
 
 private:
-    using Json = nlohmann::json;
+    using Json = SceneJson::Value;
 
-    // Where in the file a fault is; every message names all of it that applies.
+    // Where in the file a fault is; every message names all of it that applies. It holds
+    // views of names the reader keeps anyway: the text is made only for a fault.
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     struct Place {
-        std::string object;     // "/Canvas/Next"
-        std::string component;  // "components[1] Button"
-        std::string field;      // "CarPrice[2]"
+        std::string_view object;                      // "/Canvas/Next"
+        std::size_t component = kNone;                // "components[1]"
+        const std::string* componentClass = nullptr;  // " Button", once the class is known
+        std::string field;                            // "CarPrice[2]"
     };
 
     void checkStructure(std::string_view text) const;
-    void outline(const Json& list, int32_t parent, const std::string& parentPath, int depth);
-    void fill(const Json& list);
-    void fillObject(const Json& entry, BlueprintObject& object);
-    void fillComponent(const Json& entry, BlueprintComponent& component);
-    void readValue(const Json& j, const TypeInfo& type, BlueprintValue& out);
-    void readLink(const Json& j, const TypeInfo& type, BlueprintValue& out);
-    Vec3 readVec3(const Json& j, const char* what);
+    const ClassInfo* findClass(std::string_view name);
+    void outline(Json list, int32_t parent, std::string_view parentPath, int depth);
+    void fill(Json list);
+    void fillObject(Json entry, BlueprintObject& object);
+    void fillComponent(Json entry, BlueprintComponent& component);
+    void readValue(Json j, const TypeInfo& type, BlueprintValue& out);
+    void readLink(Json j, const TypeInfo& type, BlueprintValue& out);
+    Vec3 readVec3(Json j, const char* what);
     void checkButton(const BlueprintComponent& button);
 
     [[noreturn]] void fail(const std::string& what) const;
@@ -55,9 +59,10 @@ private:
     std::string file_;
     Place place_;
     std::unique_ptr<SceneBlueprint> scene_;
-    std::vector<std::string> paths_;  // of each object, by index
-    std::unordered_map<std::string, int32_t> byPath_;
+    std::deque<std::string> paths_;  // of each object, by index; they never move
+    std::unordered_map<std::string_view, int32_t> byPath_;
     std::size_t next_ = 0;  // the object the second pass is at
+    std::vector<const ClassInfo*> classesSeen_;
 };
 
 }  // namespace bl
