@@ -360,6 +360,9 @@ TEST_F(SceneFileTest, HugeOrDeepFilesAreErrorsNotCrashes) {
     EXPECT_NE(readError(deep).find("objects nested deeper than 64 levels"), std::string::npos);
     std::string huge(17u << 20, ' ');
     EXPECT_NE(readError(huge).find("larger than 16 MiB"), std::string::npos);
+    std::string truncated = sample(R"("label": "x")");
+    truncated += std::string(1, '\0') + "junk";
+    EXPECT_NE(readError(truncated).find("a NUL byte"), std::string::npos);
 }
 
 TEST_F(SceneFileTest, GeneratedScenesLoadWhole) {

@@ -108,6 +108,10 @@ std::unique_ptr<SceneBlueprint> SceneReader::read(std::string_view text, std::st
     try {
         if (text.size() > kMaxFileBytes)
             fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        // The JSON parser stops at a NUL byte as if the text ended there, so a file with junk
+        // after one would load as sound.
+        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+            fail(position(text, nul) + ": a NUL byte: the file is damaged");
         SceneJson doc;
         nlohmann::json full;  // the full parser's tree, when the quick one turned the file down
         if (!doc.parse(text, kMaxJsonDepth)) {
