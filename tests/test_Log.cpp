@@ -14,7 +14,7 @@ std::string formatted(LogLevel level, std::string_view text) {
 }
 
 class LogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::setMainThread();
         Log::drainQueued();  // lines other tests' threads left behind
