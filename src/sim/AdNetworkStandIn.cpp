@@ -6,6 +6,7 @@
 #include "platform/AppServices.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
+#include "sim/CommandText.h"
 
 namespace bl {
 
@@ -29,15 +30,6 @@ std::optional<double> secondsIn(const std::string& text) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
-}
-
-std::string restOf(const std::vector<std::string>& words, std::size_t from) {
-    std::string text;
-    for (std::size_t i = from; i < words.size(); ++i) {
-        if (i > from) text += ' ';
-        text += words[i];
-    }
-    return text;
 }
 
 bool online() {

@@ -2,21 +2,9 @@
 
 #include "platform/Trace.h"
 #include "platform/World.h"
+#include "sim/CommandText.h"
 
 namespace bl {
-
-namespace {
-
-std::string restOf(const std::vector<std::string>& words, std::size_t from) {
-    std::string text;
-    for (std::size_t i = from; i < words.size(); ++i) {
-        if (i > from) text += ' ';
-        text += words[i];
-    }
-    return text;
-}
-
-}  // namespace
 
 double ConsentStandIn::now() const {
     return world_ ? world_->clock().realTime : 0;
