@@ -68,6 +68,31 @@ TEST_F(WorldTest, DisabledComponentStartsWhenEnabled) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"a awake", "a start", "a update", "a late"}));
 }
 
+TEST_F(WorldTest, UpdatesFollowEnabledAndActiveFlags) {
+    SceneObject& parent = world.createObject("Parent");
+    SceneObject& child = world.createObject("Child", &parent);
+    Probe& p = probeOn(child, "c");
+    world.activate(parent);
+    world.step(kFrame);
+    auto updates = [] { return std::count(journal().begin(), journal().end(), "c update"); };
+    const struct {
+        bool enabled, parentActive, childActive;
+        bool updates;
+    } cases[] = {
+        {true, true, true, true},   {false, true, true, false}, {true, false, true, false},
+        {true, true, false, false}, {true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        p.setEnabled(c.enabled);
+        parent.setActive(c.parentActive);
+        child.setActive(c.childActive);
+        const auto before = updates();
+        world.step(kFrame);
+        EXPECT_EQ(updates() - before, c.updates ? 1 : 0)
+            << c.enabled << c.parentActive << c.childActive;
+    }
+}
+
 TEST_F(WorldTest, AppPauseReachesActiveComponents) {
     SceneObject& a = world.createObject("A");
     probeOn(a, "a");

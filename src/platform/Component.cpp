@@ -13,6 +13,10 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && object_->activeInHierarchy();
 }
 
+void Component::refreshRunning() {
+    running_ = started_ && enabled_ && !dying_ && object_ && object_->activeInHierarchy();
+}
+
 RoutineId Component::startRoutine(Routine routine) {
     return object_->startRoutine(std::move(routine));
 }

@@ -34,7 +34,10 @@ public:
     SceneObject& object() const { return *object_; }
     World& world() const;
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        refreshRunning();
+    }
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
     // The registered class, or nullptr for a class the registry does not know (test probes).
@@ -78,6 +81,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool dying_ = false;
+    // Started, enabled and on an object active in the hierarchy: the one flag the per-frame
+    // passes read, so that they touch the component only and not its object as well.
+    bool running_ = false;
+    void refreshRunning();
 };
 
 // The steps a class overrides, found from the types of its member functions.

@@ -127,6 +127,7 @@ void World::onHierarchyChanged(SceneObject& object, bool wasActive) {
 void World::setActiveInHierarchy(SceneObject& object, bool active) {
     if (object.activeInHierarchy_ == active) return;
     object.activeInHierarchy_ = active;
+    for (auto& c : object.components_) c->refreshRunning();
     if (active) {
         tagIndexAdd(object);
     } else {
@@ -345,10 +346,10 @@ void World::step(double dt) {
     Log::drainQueued();
     {
         std::lock_guard lock(postMutex_);
-        running_.swap(posted_);
+        postedBatch_.swap(posted_);
     }
-    for (auto& fn : running_) fn();
-    running_.clear();
+    for (auto& fn : postedBatch_) fn();
+    postedBatch_.clear();
     for (std::size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i]();
 
     // 3. Start steps, before the first update of each component.
@@ -383,6 +384,7 @@ void World::runStarts() {
             continue;
         }
         c->started_ = true;
+        c->refreshRunning();
         c->start();
     }
     startBatch_.clear();
@@ -428,7 +430,7 @@ void World::runUpdates(uint32_t hook) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        if (!c->running_) continue;
         if (hook == kHookUpdate)
             c->update();
         else

@@ -173,7 +173,7 @@ private:
     std::vector<bool> queuedPauses_;
 
     std::mutex postMutex_;
-    std::vector<std::function<void()>> posted_, running_;
+    std::vector<std::function<void()>> posted_, postedBatch_;
 };
 
 }  // namespace bl
