@@ -144,33 +144,22 @@ void GAMEPLAYPOLICE::start() {
     startRoutine(lightloading());
 }
 
-void GAMEPLAYPOLICE::applySteering() {
+void GAMEPLAYPOLICE::applyControlMode(bool steering) {
     if (Image* image = sTEERING_button.get())
-        image->setSprite(Steeringon);
+        image->setSprite(steering ? Steeringon : steeringoff);
     else
         controllerError("sTEERING_button is not set");
     if (Image* image = Touchscreen_Button.get())
-        image->setSprite(touchscreenoff);
+        image->setSprite(steering ? touchscreenoff : Tuchscreenon);
     else
         controllerError("Touchscreen_Button is not set");
-    setMobileControlMode(MobileControlMode::SteeringWheel);
-}
-
-void GAMEPLAYPOLICE::applyTouchScreen() {
-    if (Image* image = sTEERING_button.get())
-        image->setSprite(steeringoff);
-    else
-        controllerError("sTEERING_button is not set");
-    if (Image* image = Touchscreen_Button.get())
-        image->setSprite(Tuchscreenon);
-    else
-        controllerError("Touchscreen_Button is not set");
-    setMobileControlMode(MobileControlMode::TouchScreen);
+    setMobileControlMode(steering ? MobileControlMode::SteeringWheel
+                                  : MobileControlMode::TouchScreen);
 }
 
 void GAMEPLAYPOLICE::SteeringControls() {
-    if (readPref(PrefKey::controlMode) == ControlModeValue::menuSteering) applySteering();
-    if (readPref(PrefKey::controlMode) == ControlModeValue::menuTouch) applyTouchScreen();
+    if (readPref(PrefKey::controlMode) == ControlModeValue::menuSteering) applyControlMode(true);
+    if (readPref(PrefKey::controlMode) == ControlModeValue::menuTouch) applyControlMode(false);
 }
 
 Routine GAMEPLAYPOLICE::blink(Objects& lights, std::string_view field,
@@ -688,12 +677,12 @@ void GAMEPLAYPOLICE::ENGINE() {
 
 void GAMEPLAYPOLICE::SteeringControls_Funct() {
     writePref(PrefKey::controlMode, ControlModeValue::levelSteering);
-    applySteering();
+    applyControlMode(true);
 }
 
 void GAMEPLAYPOLICE::Arrowcontrols_Funct() {
     writePref(PrefKey::controlMode, ControlModeValue::levelTouch);
-    applyTouchScreen();
+    applyControlMode(false);
 }
 
 // ---- the on-foot player's death ----

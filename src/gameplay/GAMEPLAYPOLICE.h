@@ -174,8 +174,8 @@ private:
     void setActive(const Objects& array, int64_t index, bool active, std::string_view field);
     void setVolume(const Ref<SceneObject>& ref, float volume, std::string_view field);
     void setEngine(SceneObject* vehicle, bool running, std::string_view field);
-    void applySteering();
-    void applyTouchScreen();
+    // Shows the chosen mode on the two buttons and sets the vehicle package's mode.
+    void applyControlMode(bool steering);
     // Stops every pausedelay not yet run: the ways off the pause panel unfreeze for good.
     void cancelPendingFreezes();
 
