@@ -286,5 +286,26 @@ TEST_F(WorldTest, PhysicsRunsFixedStepsOfGameTime) {
     EXPECT_EQ(steps, 0);
 }
 
+TEST_F(WorldTest, HugeGameTimeStepRunsTheMostStepsAndPhysicsGoesOn) {
+    // Steps of game time far past what a step count can hold: one frame runs 8 steps and drops
+    // the rest, and the next ordinary frame steps as usual.
+    const struct {
+        double dt, timeScale;
+    } cases[] = {{4.3e7, 1}, {1e300, 1}, {kFrame, 2.6e9}, {kFrame, 1e308}};
+    for (const auto& c : cases) {
+        World w;
+        int steps = 0;
+        w.setPhysicsHook([&](double) { ++steps; });
+        w.setTimeScale(c.timeScale);
+        w.step(c.dt);
+        EXPECT_EQ(steps, 8) << c.dt << " s at " << c.timeScale;
+        w.setTimeScale(1);
+        steps = 0;
+        w.step(0.02);
+        w.step(0.02);
+        EXPECT_EQ(steps, 2) << c.dt << " s at " << c.timeScale;
+    }
+}
+
 }  // namespace
 }  // namespace bl::test

@@ -392,12 +392,16 @@ void World::runStarts() {
 
 void World::runPhysics() {
     physicsAccumulator_ += clock_.deltaTime;
-    int steps = static_cast<int>(std::floor(physicsAccumulator_ / kPhysicsStep + 1e-9));
-    if (steps <= 0) return;
-    if (steps > kMaxPhysicsSteps) {
+    // Counted and capped in floating point: a huge step of game time must not overflow the
+    // conversion to a step count.
+    const double due = std::floor(physicsAccumulator_ / kPhysicsStep + 1e-9);
+    if (!(due >= 1)) return;  // nothing due yet (or no number at all)
+    int steps;
+    if (due > kMaxPhysicsSteps) {
         steps = kMaxPhysicsSteps;
         physicsAccumulator_ = 0;  // a long frame drops the rest rather than spiralling
     } else {
+        steps = static_cast<int>(due);
         physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - steps * kPhysicsStep);
     }
     for (int s = 0; s < steps; ++s) {
