@@ -411,18 +411,18 @@ void World::runPhysics() {
         batch.swap(contacts_);
         for (const QueuedContact& contact : batch) {
             SceneObject* self = resolve(contact.self);
-            SceneObject* other = resolve(contact.other);
-            if (!self || !other || !self->activeInHierarchy_) continue;
             const uint32_t hook = contact.kind == Contact::Trigger ? kHookTrigger : kHookCollision;
-            for (std::size_t i = 0; i < self->components_.size(); ++i) {
+            for (std::size_t i = 0; self && i < self->components_.size(); ++i) {
                 Component& c = *self->components_[i];
                 if (!(c.hooks_ & hook) || !c.started_ || c.dying_) continue;
-                if (!resolve(contact.other)) break;
+                // Checked at each delivery: an earlier handler of this step may have switched
+                // either party off (a story trigger that must not fire twice).
+                SceneObject* other = resolve(contact.other);
+                if (!self->activeInHierarchy_ || !other || !other->activeInHierarchy_) break;
                 if (hook == kHookTrigger)
                     c.onTriggerEnter(*other);
                 else
                     c.onCollisionEnter(*other);
-                if (!self->activeInHierarchy_) break;
             }
         }
     }
