@@ -361,7 +361,7 @@ void World::step(double dt) {
     // 6. Updates.
     runUpdates(kHookUpdate);
     // 7. Routines and delayed calls that are due.
-    scheduler_.runDue(clock_.gameTime, clock_.realTime);
+    scheduler_.runDue(clock_.gameTime, clock_.realTime, clock_.frame);
     // 8. Late updates.
     runUpdates(kHookLateUpdate);
     // 9. Drawing.
@@ -485,7 +485,7 @@ void World::invoke(Component& component, std::string_view op, double delaySecond
         return;
     }
     scheduler_.addCall(component, component.object().id(), *info,
-                       clock_.gameTime + std::max(0.0, delaySeconds));
+                       clock_.gameTime + std::max(0.0, delaySeconds), clock_.frame);
 }
 
 void World::cancelInvoke(Component& component, std::string_view op) {
