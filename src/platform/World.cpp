@@ -246,11 +246,28 @@ void World::destroyNow(std::vector<SceneObject*>& objects) {
     std::erase_if(pendingStart_, dying);
     std::erase_if(startBatch_, dying);
     for (auto& entry : byType_) std::erase_if(entry.second, dying);
+    // Each list that stays (the roots, the children of a parent that stays) loses its doomed
+    // entries in one pass: one erase per object would make unloading a wide scene quadratic.
+    // A parent stays unless it is doomed in this batch; one merely queued to go (by a destroy
+    // step just run) still lists its children until its own turn.
+    std::vector<SceneObject*> sorted = doomed;
+    std::sort(sorted.begin(), sorted.end());
+    auto isDoomed = [&](SceneObject* o) {
+        return std::binary_search(sorted.begin(), sorted.end(), o);
+    };
+    std::vector<SceneObject*> keptParents;
+    bool rootsLeave = false;
     for (SceneObject* o : doomed) {
-        if (!o->parent_ || !o->parent_->destroying_) {
-            auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
-            std::erase(siblings, o);
-        }
+        if (!o->parent_)
+            rootsLeave = true;
+        else if (!isDoomed(o->parent_))
+            keptParents.push_back(o->parent_);
+    }
+    if (rootsLeave) std::erase_if(roots_, isDoomed);
+    std::sort(keptParents.begin(), keptParents.end());
+    keptParents.erase(std::unique(keptParents.begin(), keptParents.end()), keptParents.end());
+    for (SceneObject* p : keptParents) std::erase_if(p->children_, isDoomed);
+    for (SceneObject* o : doomed) {
         Slot& s = slots_[o->id_.index];
         s.object = nullptr;
         s.generation = nextGeneration(s.generation);
@@ -263,10 +280,13 @@ void World::flushDestroyed() {
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(destroyQueue_);
-        // An object queued twice, or under a queued parent, goes once.
+        // An object under a queued parent goes with it (looked up in a sorted copy, so that a
+        // wide batch costs no more than sorting it).
+        std::vector<SceneObject*> queued = batch;
+        std::sort(queued.begin(), queued.end());
         std::erase_if(batch, [&](SceneObject* o) {
             for (SceneObject* p = o->parent_; p; p = p->parent_)
-                if (std::find(batch.begin(), batch.end(), p) != batch.end()) return true;
+                if (std::binary_search(queued.begin(), queued.end(), p)) return true;
             return false;
         });
         destroyNow(batch);
