@@ -392,12 +392,16 @@ void World::runStarts() {
 
 void World::runPhysics() {
     physicsAccumulator_ += clock_.deltaTime;
-    int steps = static_cast<int>(std::floor(physicsAccumulator_ / kPhysicsStep + 1e-9));
-    if (steps <= 0) return;
-    if (steps > kMaxPhysicsSteps) {
+    // Counted and capped in floating point: a huge step of game time must not overflow the
+    // conversion to a step count.
+    const double due = std::floor(physicsAccumulator_ / kPhysicsStep + 1e-9);
+    if (!(due >= 1)) return;  // nothing due yet (or no number at all)
+    int steps;
+    if (due > kMaxPhysicsSteps) {
         steps = kMaxPhysicsSteps;
         physicsAccumulator_ = 0;  // a long frame drops the rest rather than spiralling
     } else {
+        steps = static_cast<int>(due);
         physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - steps * kPhysicsStep);
     }
     for (int s = 0; s < steps; ++s) {
@@ -407,18 +411,18 @@ void World::runPhysics() {
         batch.swap(contacts_);
         for (const QueuedContact& contact : batch) {
             SceneObject* self = resolve(contact.self);
-            SceneObject* other = resolve(contact.other);
-            if (!self || !other || !self->activeInHierarchy_) continue;
             const uint32_t hook = contact.kind == Contact::Trigger ? kHookTrigger : kHookCollision;
-            for (std::size_t i = 0; i < self->components_.size(); ++i) {
+            for (std::size_t i = 0; self && i < self->components_.size(); ++i) {
                 Component& c = *self->components_[i];
                 if (!(c.hooks_ & hook) || !c.started_ || c.dying_) continue;
-                if (!resolve(contact.other)) break;
+                // Checked at each delivery: an earlier handler of this step may have switched
+                // either party off (a story trigger that must not fire twice).
+                SceneObject* other = resolve(contact.other);
+                if (!self->activeInHierarchy_ || !other || !other->activeInHierarchy_) break;
                 if (hook == kHookTrigger)
                     c.onTriggerEnter(*other);
                 else
                     c.onCollisionEnter(*other);
-                if (!self->activeInHierarchy_) break;
             }
         }
     }
