@@ -199,6 +199,13 @@ TEST(ScriptRunner, ExpectationsPrintOkOrFailAndSetTheStatus) {
         << o.out;
 }
 
+// A script saved with Windows line ends and stray blank lines runs as its plain form does.
+TEST(ScriptRunner, CarriageReturnLinesAreBlank) {
+    Outcome o = play("boot Probe\r\n \r \n\t\r\t\nframes 1 \r\nexpect DriverProbe.count 3\r\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "[scene] Probe\nok line 5\n");
+}
+
 TEST(ScriptRunner, TheStoreReachesTheNamedFile) {
     auto file = std::filesystem::temp_directory_path() / "bl-driver-test-prefs.txt";
     std::filesystem::remove(file);
