@@ -1,5 +1,6 @@
 #include "platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
 #include <thread>
@@ -190,6 +192,65 @@ TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(keptAside().size(), 1u);
         Log::info(marker_);  // count the next case's error lines afresh
     }
+}
+
+// A path that names a directory, a pipe or a device is never opened in a way that blocks, never
+// moved aside and never replaced: the run goes on with its values in memory.
+TEST_F(PreferenceStoreTest, WhatIsNotARegularFileIsLeftAlone) {
+    const fs::path directory = dir_ / "folder";
+    const fs::path pipe = dir_ / "pipe";
+    const fs::path device = dir_ / "device";
+    fs::create_directories(directory);
+    writeText(directory / "inside.txt", "kept");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", device);
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            names.push_back(entry.path().lexically_relative(dir_).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+
+    for (const fs::path& path : {directory, pipe, device}) {
+        SCOPED_TRACE(path.filename().string());
+        auto opening =
+            std::async(std::launch::async, [&] { return std::make_unique<PreferenceStore>(path); });
+        int writeEnd = -1;
+        if (opening.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            ADD_FAILURE() << "blocked while opening";
+            writeEnd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // lets the test go on
+        }
+        std::unique_ptr<PreferenceStore> store = opening.get();
+        if (writeEnd >= 0) ::close(writeEnd);
+        EXPECT_TRUE(store->file().empty());
+        EXPECT_EQ(errorsMentioning(path.string() + " is "), 1);
+        store->setInt("money", 5);
+        store->flush();
+        EXPECT_EQ(store->getInt("money"), 5);
+        store.reset();
+        EXPECT_EQ(listing(), before);
+        Log::info(marker_);  // count the next case's error lines afresh
+    }
+    EXPECT_TRUE(fs::is_directory(directory));
+    EXPECT_EQ(readText(directory / "inside.txt"), "kept");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(fs::read_symlink(device), "/dev/null");
+}
+
+TEST_F(PreferenceStoreTest, AWriteNeverReplacesWhatIsNotARegularFile) {
+    PreferenceStore store(file_);
+    store.setInt("money", 1);
+    store.flush();
+    fs::remove(file_);
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    store.setInt("money", 2);
+    store.flush();
+    EXPECT_TRUE(fs::is_fifo(file_));
+    EXPECT_EQ(errorsMentioning(file_.string() + " is a pipe now"), 1);
+    EXPECT_EQ(store.getInt("money"), 2);
+    fs::remove(file_);
 }
 
 TEST_F(PreferenceStoreTest, EveryBadFileKeptAsideIsKept) {

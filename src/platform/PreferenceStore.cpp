@@ -25,6 +25,11 @@
 // are kept in memory only: the first write of such a key logs an error naming it, reads see
 // it for the rest of the run, and the file never holds it, so the file always parses.
 //
+// Only a regular file (or a link to one) is ever read, moved aside or replaced. A path that
+// names anything else (a directory, a device, a pipe, a socket) is refused with one error line,
+// left as it is, and the store keeps its values in memory for the run. The type is checked
+// before opening, and the open never blocks (a pipe with no writer would wait forever).
+//
 // A file that cannot be read or parsed is renamed to `<file>.corrupt-<UTC time>[-n]`, never
 // over an earlier one, and the store starts empty; if even the rename fails, the bad file is
 // left alone and every write first tries the rename again, so nothing is overwritten.
@@ -128,23 +133,49 @@ std::optional<std::string> parse(std::string_view text, Values& values) {
     return std::nullopt;
 }
 
-std::optional<std::string> readAll(const std::filesystem::path& file, std::string& text,
-                                   bool& missing) {
-    missing = false;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// What a path names, for a refusal: "" for a regular file (links followed) or nothing there.
+std::string kindOfNonRegular(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return "";
+    if (S_ISDIR(info.st_mode)) return "a directory";
+    if (S_ISFIFO(info.st_mode)) return "a pipe";
+    if (S_ISCHR(info.st_mode)) return "a character device";
+    if (S_ISBLK(info.st_mode)) return "a block device";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "something else";
+}
+
+std::string kindOfNonRegular(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return "";
+    return kindOfNonRegular(info);
+}
+
+struct ReadResult {
+    bool missing = false;
+    std::string refused;                 // what the path names when it is not a regular file
+    std::optional<std::string> problem;  // why a regular file cannot be used
+};
+
+ReadResult readAll(const std::filesystem::path& file, std::string& text) {
+    ReadResult result;
+    result.refused = kindOfNonRegular(file);
+    if (!result.refused.empty()) return result;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
-            missing = true;
-            return std::nullopt;
+            result.missing = true;
+        } else {
+            result.problem = "unreadable (" + errnoText(errno) + ")";
         }
-        return "unreadable (" + errnoText(errno) + ")";
+        return result;
     }
-    std::optional<std::string> problem;
+    std::optional<std::string>& problem = result.problem;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         problem = "unreadable (" + errnoText(errno) + ")";
     } else if (!S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
+        // Swapped in after the check above.
+        result.refused = kindOfNonRegular(info);
     } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
         problem = "larger than 1 MiB (" + std::to_string(info.st_size) + " bytes)";
     } else {
@@ -165,7 +196,7 @@ std::optional<std::string> readAll(const std::filesystem::path& file, std::strin
         if (!problem && size > kMaxFileSize) problem = "larger than 1 MiB";
     }
     ::close(fd);
-    return problem;
+    return result;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -213,6 +244,11 @@ std::optional<std::string> replaceFile(const std::filesystem::path& file, std::s
     if (::close(fd) != 0 && !problem) {
         problem = "cannot close " + temporary.string() + " (" + errnoText(errno) + ")";
     }
+    if (!problem) {
+        if (const std::string kind = kindOfNonRegular(file); !kind.empty()) {
+            problem = file.string() + " is " + kind + " now, which is never replaced";
+        }
+    }
     if (!problem && std::rename(temporary.c_str(), file.c_str()) != 0) {
         problem = "cannot rename " + temporary.string() + " (" + errnoText(errno) + ")";
     }
@@ -238,7 +274,9 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
     std::error_code error;
     std::filesystem::directory_iterator it(directory, error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (it->path().filename().string().starts_with(prefix)) {
+        std::error_code typeError;
+        if (it->path().filename().string().starts_with(prefix) &&
+            it->symlink_status(typeError).type() == std::filesystem::file_type::regular) {
             std::error_code ignored;
             std::filesystem::remove(it->path(), ignored);
         }
@@ -250,6 +288,7 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     if (file_.empty()) return;
     load();
+    if (file_.empty()) return;
     writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -331,13 +370,22 @@ void PreferenceStore::setCurrent(PreferenceStore* store) {
 }
 
 void PreferenceStore::load() {
+    if (const std::string kind = kindOfNonRegular(file_); !kind.empty()) return refuse(kind);
     removeStaleTemporaries(file_);
     std::string text;
-    bool missing = false;
-    std::optional<std::string> problem = readAll(file_, text, missing);
-    if (missing) return;
+    ReadResult read = readAll(file_, text);
+    if (!read.refused.empty()) return refuse(read.refused);
+    if (read.missing) return;
+    std::optional<std::string> problem = read.problem;
     if (!problem) problem = parse(text, values_);
     if (problem) keepAside(*problem);
+}
+
+void PreferenceStore::refuse(std::string_view what) {
+    Log::error("preferences: " + file_.string() + " is " + std::string(what) +
+               ", not a regular file; it is left alone and the values are kept in memory "
+               "for this run only");
+    file_.clear();
 }
 
 void PreferenceStore::keepAside(std::string_view problem) {
@@ -355,6 +403,10 @@ void PreferenceStore::keepAside(std::string_view problem) {
 }
 
 std::optional<std::filesystem::path> PreferenceStore::moveAside() {
+    if (!kindOfNonRegular(file_).empty()) {
+        errno = EINVAL;  // only a regular file is ever moved aside
+        return std::nullopt;
+    }
     const std::string base = file_.string() + ".corrupt-" + utcStamp();
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
