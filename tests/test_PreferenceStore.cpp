@@ -152,6 +152,9 @@ TEST_F(PreferenceStoreTest, ReadsAHandEditedFile) {
 TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
     std::string huge;
     while (huge.size() <= 1024 * 1024) huge += "money = 1\n";
+    // 900 kB as read, 1.1 MB as the store would write it back.
+    std::string compact;
+    for (int i = 0; i < 100000; ++i) compact += "k" + std::to_string(100000 + i).substr(1) + "=1\n";
     const struct {
         const char* name;
         std::string text;
@@ -165,6 +168,7 @@ TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         {"missing value", "money =\n"},
         {"missing key", " = 5\n"},
         {"huge file", huge},
+        {"too big to write back", compact},
         {"control character in key", "mon\x01ey = 5\n"},
         {"same key twice", "money = 1\nmoney = 2\n"},
     };
@@ -280,6 +284,46 @@ TEST_F(PreferenceStoreTest, KeysThatCannotBeWrittenStayInMemoryOnly) {
     EXPECT_EQ(readText(file_), "money = 3\n");
     PreferenceStore reopened(file_);
     EXPECT_EQ(reopened.entries().size(), 1u);
+    EXPECT_TRUE(keptAside().empty());
+}
+
+// Whatever the store reads but cannot keep in the file is said once, at load.
+TEST_F(PreferenceStoreTest, WhatTheFileCannotKeepIsSaidAtLoad) {
+    const std::string longKey(300, 'k');
+    writeText(file_, "\xEF\xBB\xBFmoney = 5\n" + longKey + " = 1\n" + longKey + "2 = 2\n");
+    {
+        PreferenceStore store(file_);
+        EXPECT_EQ(store.getInt("money"), 5);
+        EXPECT_EQ(store.getInt(longKey), 1);
+        EXPECT_EQ(errorsMentioning("byte-order mark"), 1);
+        EXPECT_EQ(errorsMentioning("line 2: the key 'kkk"), 1);
+        EXPECT_EQ(errorsMentioning("(and 1 more) is longer than 256 bytes"), 1);
+        store.setInt(longKey, 3);  // said already
+        store.setInt("gamesound", 1);
+        store.flush();
+    }
+    EXPECT_EQ(errorsMentioning(longKey.substr(0, 40)), 1);
+    EXPECT_EQ(readText(file_), "gamesound = 1\nmoney = 5\n");
+    EXPECT_TRUE(keptAside().empty());
+}
+
+// The largest file the writer writes is one the reader takes back whole.
+TEST_F(PreferenceStoreTest, WriterAndReaderHoldTheSameLimit) {
+    const auto key = [](int i) { return "key" + std::to_string(1000000 + i); };
+    constexpr int kFits = 1024 * 1024 / std::char_traits<char>::length("key1000000 = 1\n");
+    {
+        PreferenceStore store(file_);
+        for (int i = 0; i < kFits; ++i) store.setInt(key(i), 1);
+        store.flush();
+    }
+    EXPECT_EQ(PreferenceStore(file_).entries().size(), std::size_t{kFits});
+    {
+        PreferenceStore store(file_);
+        store.setInt(key(kFits), 1);  // one line more than a file may hold
+        store.flush();
+        EXPECT_EQ(errorsMentioning("would take more than 1 MiB"), 1);
+    }
+    EXPECT_EQ(PreferenceStore(file_).entries().size(), std::size_t{kFits});
     EXPECT_TRUE(keptAside().empty());
 }
 

@@ -20,10 +20,17 @@
 // signed integer. Reading splits a line at its first '=' and trims spaces and tabs around key
 // and value, so a hand-edited `key=5` reads too; blank lines are skipped.
 //
+// The reader and the writer hold the same limit: the file as the writer puts it is at most
+// 1 MiB. A file that reads within 1 MiB but would grow past it when written back (compact
+// `k=1` lines gain their spaces) is a bad file, below, rather than one no change can ever be
+// saved to. A UTF-8 byte-order mark at the start (left by some editors) is no part of the first
+// key: it is read past and said once at load.
+//
 // Keys that cannot be written so that they read back the same (empty, longer than 256 bytes,
 // holding '=' or a control character such as a newline, or starting or ending with a space)
 // are kept in memory only: the first write of such a key logs an error naming it, reads see
-// it for the rest of the run, and the file never holds it, so the file always parses.
+// it for the rest of the run, and the file never holds it, so the file always parses. A key
+// longer than 256 bytes read from the file is said at load the same way, once.
 //
 // Only a regular file (or a link to one) is ever read, moved aside or replaced. A path that
 // names anything else (a directory, a device, a pipe, a socket) is refused with one error line,
@@ -94,9 +101,25 @@ std::string lineError(std::size_t number, std::string_view what) {
     return "line " + std::to_string(number) + ": " + std::string(what);
 }
 
-// Parses the whole text into `values`; on the first fault returns what is wrong.
+// The file's text as the writer puts it: sorted `key = value` lines of the keys it can hold.
+std::string fileText(std::vector<std::pair<std::string, int32_t>> entries) {
+    std::sort(entries.begin(), entries.end());
+    std::string text;
+    for (const auto& [key, value] : entries) {
+        if (!storable(key)) continue;
+        text += key;
+        text += " = ";
+        text += std::to_string(value);
+        text += '\n';
+    }
+    return text;
+}
+
+// Parses the whole text into `values`; on the first fault returns what is wrong. Keys read
+// that no file can keep are listed in `unkept`, with their line numbers.
 template <typename Values>
-std::optional<std::string> parse(std::string_view text, Values& values) {
+std::optional<std::string> parse(std::string_view text, Values& values,
+                                 std::vector<std::pair<std::size_t, std::string>>& unkept) {
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
@@ -129,6 +152,7 @@ std::optional<std::string> parse(std::string_view text, Values& values) {
         if (!values.emplace(std::string(key), value).second) {
             return lineError(number, "the key " + printable(key) + " appears twice");
         }
+        if (!storable(key)) unkept.emplace_back(number, key);
     }
     return std::nullopt;
 }
@@ -377,8 +401,36 @@ void PreferenceStore::load() {
     if (!read.refused.empty()) return refuse(read.refused);
     if (read.missing) return;
     std::optional<std::string> problem = read.problem;
-    if (!problem) problem = parse(text, values_);
-    if (problem) keepAside(*problem);
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool byteOrderMark = !problem && text.starts_with(kByteOrderMark);
+    std::vector<std::pair<std::size_t, std::string>> unkept;
+    if (!problem) {
+        problem = parse(std::string_view(text).substr(byteOrderMark ? kByteOrderMark.size() : 0),
+                        values_, unkept);
+    }
+    if (!problem) {
+        const std::size_t written = fileText({values_.begin(), values_.end()}).size();
+        if (written > kMaxFileSize) {
+            problem = "written back as `key = value` lines it would take " +
+                      std::to_string(written) + " bytes, more than the 1 MiB a file may hold";
+        }
+    }
+    if (problem) return keepAside(*problem);
+
+    const std::string subject = "preferences: " + file_.string();
+    if (byteOrderMark) {
+        Log::error(subject +
+                   " starts with a UTF-8 byte-order mark; it is no part of the first "
+                   "key, was read past and is not written back");
+    }
+    if (!unkept.empty()) {
+        const auto& [line, key] = unkept.front();
+        std::string more;
+        if (unkept.size() > 1) more = " (and " + std::to_string(unkept.size() - 1) + " more)";
+        Log::error(subject + " line " + std::to_string(line) + ": the key " + printable(key) +
+                   more + " is longer than " + std::to_string(kMaxKeyLength) +
+                   " bytes, more than the file can keep; its value is kept for this run only");
+    }
 }
 
 void PreferenceStore::refuse(std::string_view what) {
@@ -435,7 +487,6 @@ bool PreferenceStore::writeFile() {
         change = changes_;
         snapshot.assign(values_.begin(), values_.end());
     }
-    std::sort(snapshot.begin(), snapshot.end());
 
     std::optional<std::string> problem;
     if (badFileToMove_) {
@@ -448,14 +499,7 @@ bool PreferenceStore::writeFile() {
         }
     }
     if (!problem) {
-        std::string text;
-        for (const auto& [key, value] : snapshot) {
-            if (!storable(key)) continue;
-            text += key;
-            text += " = ";
-            text += std::to_string(value);
-            text += '\n';
-        }
+        const std::string text = fileText(std::move(snapshot));
         // A bigger file would be refused at the next start and all of it kept aside.
         if (text.size() > kMaxFileSize) {
             problem = "the values would take more than 1 MiB";
