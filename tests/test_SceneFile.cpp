@@ -37,6 +37,7 @@ class SceneFileSample : public Component {
 public:
     void awake() override { journal().push_back("awake " + label); }
     void Next() {}
+    void Leave() {}
     void Select(int32_t level) { selected = level; }
 
     bool flag = false;
@@ -80,6 +81,8 @@ public:
             .field("stats", &SceneFileSample::stats)
             .field("table", &SceneFileSample::table)
             .op("Next", &SceneFileSample::Next)
+            .op("Leave", &SceneFileSample::Leave)
+            .loadsScene("Elsewhere")
             .op("Select", &SceneFileSample::Select);
     }
 };
@@ -228,6 +231,31 @@ TEST_F(SceneFileTest, CheckingTheDataNamesTheFirstBrokenFile) {
     EXPECT_EQ(checkSceneFiles(data.dir()),
               "scenes/B.json: /A: components[0]: unknown class \"Nope\"");
     EXPECT_NE(checkSceneFiles(data.dir() / "missing").find("no scenes folder"), std::string::npos);
+}
+
+// The check knows the scenes the game loads and those the data asks for through its buttons,
+// and names each one that has no file.
+TEST_F(SceneFileTest, CheckingTheDataNamesEveryMissingScene) {
+    TempData data(R"({"objects": [{"name": "Menu", "children": [{"name": "Go", "components": [
+        {"class": "SceneFileSample"},
+        {"class": "Button", "target": "/Menu/Go", "targetClass": "SceneFileSample",
+         "operation": "Leave"}]}]}]})",
+                  "Start");
+    const std::vector<std::string> game = {"Start", "Next", "Start"};
+    EXPECT_EQ(checkSceneFiles(data.dir(), game),
+              "scenes/Next.json: no such file for the scene \"Next\"; the game loads it\n"
+              "scenes/Elsewhere.json: no such file for the scene \"Elsewhere\"; scenes/Start.json: "
+              "/Menu/Go: components[1] Button asks for it through SceneFileSample.Leave");
+    std::ofstream(data.dir() / "scenes" / "Elsewhere.json") << R"({"objects": []})";
+    std::ofstream(data.dir() / "scenes" / "next.json") << R"({"objects": []})";  // names are exact
+    EXPECT_EQ(checkSceneFiles(data.dir(), game),
+              "scenes/Next.json: no such file for the scene \"Next\"; the game loads it");
+    fs::rename(data.dir() / "scenes" / "next.json", data.dir() / "scenes" / "Next.json");
+    EXPECT_EQ(checkSceneFiles(data.dir(), game), "");
+
+    for (const auto& entry : fs::directory_iterator(data.dir() / "scenes")) fs::remove(entry);
+    EXPECT_EQ(checkSceneFiles(data.dir(), {"Start"}),
+              "scenes/Start.json: no such file for the scene \"Start\"; the game loads it");
 }
 
 struct Fault {
