@@ -331,6 +331,12 @@ TEST_F(SceneFileTest, EveryFaultNamesWhereItIsAndWhatIsWrong) {
          "scenes/T.json: /A: children[0]: \"name\" is missing"},
         {"slash in name", R"({"objects": [{"name": "A/B"}]})",
          "scenes/T.json: objects[0]: \"name\": \"A/B\" has a '/', which paths use between names"},
+        {"newline in name",
+         R"({"objects": [{"name": "A", "children": [{"name": "x\n[app] quit"}]}]})",
+         "scenes/T.json: /A: children[0]: \"name\": \"x\\n[app] quit\" holds a control "
+         "character"},
+        {"escape in name", R"({"objects": [{"name": "A\u007f"}]})",
+         "scenes/T.json: objects[0]: \"name\": \"A\u007f\" holds a control character"},
         {"same names", R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "A"}]})",
          "scenes/T.json: objects[0] and objects[2] are both named \"A\"; names of siblings must "
          "differ so that a path names one object"},
