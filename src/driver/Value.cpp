@@ -79,7 +79,7 @@ std::string Value::print() const {
             return ValueText::vector(vector);
         case Kind::Text:
         case Kind::Object:
-            return text;
+            return ValueText::text(text);
     }
     return text;
 }

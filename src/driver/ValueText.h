@@ -15,6 +15,10 @@ namespace ValueText {
 std::string number(double value);
 std::string vector(const Vec3& value);
 std::string flag(bool value);
+// A text as the driver prints it: each control character written as \n, \r, \t or \xNN (two
+// hex digits), so that a printed text stays on its line and data can never print a line of
+// its own. Other bytes, backslashes included, print as they are.
+std::string text(std::string_view value);
 
 // Each reader accepts the whole text or nothing (nullopt).
 std::optional<double> readNumber(std::string_view text);
