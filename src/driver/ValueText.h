@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,8 @@ namespace ValueText {
 
 std::string number(double value);
 std::string vector(const Vec3& value);
+// "(a, b)", "(a, b, c, d)": the first `count` of `parts`.
+std::string tuple(const double* parts, std::size_t count);
 std::string flag(bool value);
 
 // Each reader accepts the whole text or nothing (nullopt).
@@ -22,6 +26,8 @@ std::optional<long long> readInteger(std::string_view text);
 std::optional<bool> readFlag(std::string_view text);
 // "(x, y, z)", also without the parentheses, with commas or spaces between.
 std::optional<Vec3> readVector(std::string_view text);
+// The same for exactly `count` numbers (at most 4).
+std::optional<std::array<double, 4>> readTuple(std::string_view text, std::size_t count);
 
 }  // namespace ValueText
 
