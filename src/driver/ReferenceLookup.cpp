@@ -110,6 +110,21 @@ std::optional<float> readFloat(const std::string& text) {
     return static_cast<float>(*n);
 }
 
+// A 2D vector "(x, y)" or a colour "(r, g, b, a)" with each part in 0..1; an error text or "".
+std::string readParts(const TypeInfo& type, const std::string& text, float out[4]) {
+    const bool colour = type.kind == FieldKind::Colour;
+    auto parts = ValueText::readTuple(text, colour ? 4 : 2);
+    if (!parts)
+        return "'" + text + "' is not a " + type.name + (colour ? " (r, g, b, a)" : " (x, y)");
+    for (std::size_t i = 0; i < (colour ? 4u : 2u); ++i) {
+        const double p = (*parts)[i];
+        if (colour ? p < 0 || p > 1 : std::fabs(p) > std::numeric_limits<float>::max())
+            return "'" + text + "' is out of range" + (colour ? " (each part within 0..1)" : "");
+        out[i] = static_cast<float>(p);
+    }
+    return "";
+}
+
 }  // namespace
 
 struct ReferenceLookup::Cursor {
@@ -364,6 +379,14 @@ Value readField(const void* storage, const TypeInfo& type, std::string& error) {
         }
         case FieldKind::Vector:
             return Value::ofVector(*static_cast<const Vec3*>(storage));
+        case FieldKind::Vector2: {
+            const auto& v = *static_cast<const Vec2*>(storage);
+            return Value::ofTuple({v.x, v.y});
+        }
+        case FieldKind::Colour: {
+            const auto& c = *static_cast<const Colour*>(storage);
+            return Value::ofTuple({c.r, c.g, c.b, c.a});
+        }
         case FieldKind::Orientation:
             return Value::ofVector(eulerFromQuat(*static_cast<const Quat*>(storage)));
         case FieldKind::SpriteName: {
@@ -512,6 +535,17 @@ std::string ReferenceLookup::writeField(void* storage, const TypeInfo& type,
                 *static_cast<Vec3*>(storage) = *v;
             else
                 *static_cast<Quat*>(storage) = quatFromEuler(*v);
+            return "";
+        }
+        case FieldKind::Vector2:
+        case FieldKind::Colour: {
+            float parts[4] = {0, 0, 0, 0};
+            std::string error = readParts(type, text, parts);
+            if (!error.empty()) return error;
+            if (type.kind == FieldKind::Vector2)
+                *static_cast<Vec2*>(storage) = Vec2(parts[0], parts[1]);
+            else
+                *static_cast<Colour*>(storage) = Colour{parts[0], parts[1], parts[2], parts[3]};
             return "";
         }
         case FieldKind::SpriteName:
@@ -706,6 +740,11 @@ std::string ReferenceLookup::checkFieldPath(const ClassInfo& cls,
         case FieldKind::Vector:
         case FieldKind::Orientation:
             return ValueText::readVector(text) ? "" : "'" + text + "' is not a vector (x, y, z)";
+        case FieldKind::Vector2:
+        case FieldKind::Colour: {
+            float parts[4];
+            return readParts(*type, text, parts);
+        }
         default:
             return "";
     }

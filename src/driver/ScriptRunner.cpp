@@ -253,7 +253,7 @@ std::string ScriptRunner::press(const ScriptCommand& c) {
     if (!object) return error;
     auto* button = object->getComponent<Button>();
     if (!button) return c.arg(0) + " has no Button";
-    if (!object->activeInHierarchy() || !button->interactable() || !button->enabled()) {
+    if (!button->canPress()) {
         transcript_.line("[driver] press " + c.arg(0) + " ignored");
         return "";
     }

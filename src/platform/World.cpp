@@ -376,8 +376,9 @@ void World::step(double dt) {
     runStarts();
     // 4. Physics and its contact notifications.
     runPhysics();
-    // 5. Input.
+    // 5. Input, and the UI's taps on buttons.
     input_.sample();
+    canvas_.handlePointer(input_);
     // 6. Updates.
     runUpdates(kHookUpdate);
     // 7. Routines and delayed calls that are due.
