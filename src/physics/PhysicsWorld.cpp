@@ -267,7 +267,7 @@ void PhysicsWorld::makeFixture(ColliderEntry& e, b2Body* body) {
     }
     def.density = 1;
     def.friction = 0.3f;
-    def.restitution = 0.1f;
+    def.restitution = 0.0f;  // cars crumple; they do not bounce
     def.isSensor = c.isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(e.component);
     e.fixture = body->CreateFixture(&def);
