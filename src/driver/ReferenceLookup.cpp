@@ -40,6 +40,7 @@ constexpr std::array kProperties = {
     PropertyName{"kinematic", Property::Kinematic},
     PropertyName{"drag", Property::Drag},
     PropertyName{"freezeRotation", Property::FreezeRotation},
+    PropertyName{"velocity", Property::Velocity},
     PropertyName{"engineRunning", Property::EngineRunning},
     PropertyName{"controllerEnabled", Property::ControllerEnabled},
     PropertyName{"aiEnabled", Property::AiEnabled},
@@ -72,6 +73,7 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
         case Property::Kinematic:
         case Property::Drag:
         case Property::FreezeRotation:
+        case Property::Velocity:
             missing = "RigidBody";
             return object.getComponent<RigidBody>();
         case Property::EngineRunning:
@@ -478,6 +480,8 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
             return Value::ofNumber(static_cast<RigidBody*>(c)->drag);
         case Property::FreezeRotation:
             return Value::ofFlag(static_cast<RigidBody*>(c)->freezeRotation);
+        case Property::Velocity:
+            return Value::ofVector(static_cast<RigidBody*>(c)->velocity);
         case Property::EngineRunning:
             return Value::ofFlag(static_cast<VehicleController*>(c)->engineRunning);
         case Property::ControllerEnabled:
@@ -686,6 +690,12 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
         case Property::FreezeRotation:
             if ((error = needFlag()).empty()) static_cast<RigidBody*>(c)->freezeRotation = *flag;
             return error;
+        case Property::Velocity: {
+            auto v = ValueText::readVector(text);
+            if (!v) return "'" + text + "' is not a vector (x, y, z)";
+            static_cast<RigidBody*>(c)->velocity = *v;
+            return "";
+        }
         case Property::EngineRunning:
             if ((error = needFlag()).empty())
                 static_cast<VehicleController*>(c)->engineRunning = *flag;

@@ -1,5 +1,5 @@
-// The gameplay packages as the headless game and the desktop game run them: vehicle package,
-// shooter kit and HUD navigation, with the driver's `kill` command.
+// The gameplay packages as the headless game and the desktop game run them: the vehicle
+// package's classes, the shooter kit and HUD navigation, with the driver's `kill` command.
 #include <string>
 #include <vector>
 
@@ -33,7 +33,10 @@ SceneObject* resolveReference(const std::string& ref) {
 
 class GameplayStandIn : public StandIn {
 public:
-    void endRun() override { resetMobileControlMode(); }
+    void endRun() override {
+        resetMobileControlMode();
+        resetDrivingControls();
+    }
 
     std::vector<std::string> commandWords() const override { return {"kill"}; }
 
@@ -56,21 +59,11 @@ public:
 
 }  // namespace
 
+void registerVehicleClasses(Registry& registry);
+
 void registerGameplayStandIns(Registry& registry) {
-    registry.addClass<VehicleController>("VehicleController")
-        .field("engineRunning", &VehicleController::engineRunning)
-        .field("throttle", &VehicleController::throttle)
-        .field("brake", &VehicleController::brake)
-        .field("steer", &VehicleController::steer)
-        .field("maxSpeed", &VehicleController::maxSpeed)
-        .field("acceleration", &VehicleController::acceleration)
-        .field("turnRate", &VehicleController::turnRate)
-        .field("speed", &VehicleController::speed);
-    registry.addClass<AIDriver>("AIDriver")
-        .field("waypoints", &AIDriver::waypoints)
-        .field("speed", &AIDriver::speed)
-        .field("loop", &AIDriver::loop)
-        .field("nextWaypoint", &AIDriver::nextWaypoint);
+    // The vehicle package is real; the game's classes reach it the same way.
+    registerVehicleClasses(registry);
     registry.addClass<ShooterPlayer>("ShooterPlayer")
         .field("health", &ShooterPlayer::health)
         .field("FAIL", &ShooterPlayer::FAIL)
