@@ -60,14 +60,8 @@ bool ScriptRunner::runLine(const std::string& text, int line) {
     if (!command && error.empty()) return true;
     if (!command) {
         // A stand-in may take words of its own beyond the documented ones.
-        std::vector<std::string> words;
-        std::size_t i = 0;
-        while ((i = text.find_first_not_of(" \t\r", i)) != std::string::npos) {
-            std::size_t end = text.find_first_of(" \t\r", i);
-            words.push_back(text.substr(i, end == std::string::npos ? end : end - i));
-            i = end;
-        }
-        if (error.rfind("unknown command", 0) == 0 && standInFor(words[0]))
+        std::vector<std::string> words = ScriptCommand::splitWords(text);
+        if (error.rfind("unknown command", 0) == 0 && !words.empty() && standInFor(words[0]))
             error = standInCommand(words);
     } else {
         error = execute(*command);

@@ -14,8 +14,8 @@ void SceneBlueprint::build(World& world, const AfterFields& afterFields) const {
         if (!o.tag.empty()) object.setTag(o.tag);
         // Before its children exist, so that they start inactive in the hierarchy too.
         if (!o.active) object.setActive(false);
-        if (o.hasPosition) object.setPosition(o.position);
-        if (o.hasEuler) object.setEulerAngles(o.euler);
+        if (o.hasPosition) object.setLocalPosition(o.position);
+        if (o.hasEuler) object.setLocalEulerAngles(o.euler);
         for (const BlueprintComponent& c : o.components) {
             Component* component = object.addComponent(c.info->create(), c.info, c.info->hooks);
             if (!c.enabled) component->setEnabled(false);
