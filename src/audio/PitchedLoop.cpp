@@ -10,7 +10,8 @@ constexpr double kGlideSeconds = 0.03;
 }
 
 void PitchedLoop::setPitch(float ratio) {
-    target_ = std::isfinite(ratio) ? std::clamp(ratio, 0.25f, 4.0f) : 1.0f;
+    target_.store(std::isfinite(ratio) ? std::clamp(ratio, 0.25f, 4.0f) : 1.0f,
+                  std::memory_order_relaxed);
 }
 
 void PitchedLoop::setSpeed(float metresPerSecond) {
@@ -28,8 +29,9 @@ void PitchedLoop::render(int16_t* out, std::size_t frames) {
     // after the glide time.
     const double approach = 1.0 - std::exp(-3.0 / (kGlideSeconds * clip_->format.sampleRate));
     const int16_t* in = clip_->samples.data();
+    const double target = target_.load(std::memory_order_relaxed);
     for (std::size_t f = 0; f < frames; ++f) {
-        step_ += (target_ - step_) * approach;
+        step_ += (target - step_) * approach;
         const auto i = static_cast<std::size_t>(position_);
         const double frac = position_ - static_cast<double>(i);
         const std::size_t j = i + 1 == length ? 0 : i + 1;  // the loop joins its start

@@ -12,7 +12,14 @@ namespace bl {
 
 // Every sound of the game, synthesized once at start from `<dataDir>/sounds/**/*.json` and
 // kept by clip name: "sounds/sfx/police_siren.json" is the clip "sfx/police_siren". The mixer
-// hands the clips' samples to its channels as they are; nothing is made while playing.
+// hands the clips' samples to its channels as they are; nothing is made while playing:
+//
+//   SoundBank bank(PcmFormat{44100, 2});   // the format the device was opened with
+//   for (auto& line : bank.loadAll(dataDir)) Log::error(line);
+//   const SoundClip* siren = bank.find(audioSource.clip);
+//   Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(siren->bytes()), siren->byteCount());
+//
+// The clips live as long as the bank; a chunk made on them must be freed before it.
 class SoundBank {
 public:
     explicit SoundBank(PcmFormat format = {}) : format_(format) {}
