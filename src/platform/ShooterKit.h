@@ -44,7 +44,8 @@ public:
     Ref<SceneObject> FAIL;
     // The police vehicle this officer leaves: the rig appears beside it.
     Ref<SceneObject> vehicle;
-    // The HUD pieces of this officer's on-foot set that the kit keeps up to date.
+    // The HUD pieces of this officer's on-foot set that the kit keeps up to date. The head-shot
+    // notice and the hit marker show (their Image enabled) for a moment after such a hit.
     Ref<Image> healthBar;
     Ref<Image> ammoCount;
     Ref<SceneObject> headshotNotice;
@@ -93,18 +94,18 @@ public:
     bool dead() const { return health <= 0; }
 
     int32_t health = 100;
-    float sightRange = 40.0f;      // metres
+    float sightRange = 60.0f;      // metres
     float sightInterval = 0.3f;    // seconds between two looks for the player
-    float reactionTime = 0.8f;     // seconds from noticing to the first shot
+    float reactionTime = 0.6f;     // seconds from noticing to the first shot
     float turnSpeed = 200.0f;      // degrees per second
     float moveSpeed = 2.5f;        // metres per second
-    float firingDistance = 16.0f;  // how close it walks before it stands and fires
-    int32_t burstShots = 3;
+    float firingDistance = 22.0f;  // how close it walks before it stands and fires
+    int32_t burstShots = 4;
     float burstShotInterval = 0.2f;
-    float burstPause = 1.8f;
-    int32_t damage = 5;
-    float spreadStart = 10.0f;  // degrees either side, at the first shot
-    float spreadMin = 2.5f;     // degrees, after spreadTighten seconds of fighting
+    float burstPause = 1.4f;
+    int32_t damage = 12;
+    float spreadStart = 7.0f;  // degrees either side, at the first shot
+    float spreadMin = 1.5f;    // degrees, after spreadTighten seconds of fighting
     float spreadTighten = 8.0f;
 
     ShooterEnemyKit& kit() { return *kit_; }

@@ -13,9 +13,12 @@ namespace bl {
 
 namespace {
 
+// A notice shows while its timer runs. The object stays active, as the on-foot set left it; its
+// picture is switched on and off.
 void showFor(const Ref<SceneObject>& piece, bool shown) {
     SceneObject* o = piece.get();
-    if (o && o->activeSelf() != shown) o->setActive(shown);
+    Image* picture = o ? o->getComponent<Image>() : nullptr;
+    if (picture && picture->enabled() != shown) picture->setEnabled(shown);
 }
 
 }  // namespace
