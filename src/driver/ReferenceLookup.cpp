@@ -8,6 +8,7 @@
 #include "platform/Physics.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
+#include "platform/ShooterKit.h"
 #include "platform/VehiclePackage.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -45,6 +46,7 @@ constexpr std::array kProperties = {
     PropertyName{"controllerEnabled", Property::ControllerEnabled},
     PropertyName{"aiEnabled", Property::AiEnabled},
     PropertyName{"enabled", Property::Enabled},
+    PropertyName{"health", Property::Health},
 };
 
 const Property* propertyNamed(std::string_view name) {
@@ -83,6 +85,10 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
         case Property::AiEnabled:
             missing = "AIDriver";
             return object.getComponent<AIDriver>();
+        case Property::Health:
+            missing = "ShooterPlayer or ShooterEnemy";
+            if (auto* player = object.getComponent<ShooterPlayer>()) return player;
+            return object.getComponent<ShooterEnemy>();
         default:
             missing = nullptr;
             return nullptr;
@@ -488,6 +494,14 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
         case Property::AiEnabled:
         case Property::Enabled:
             return Value::ofFlag(c->enabled());
+        case Property::Health: {
+            int32_t health = 0;
+            if (auto* player = dynamic_cast<ShooterPlayer*>(c))
+                health = player->dead() ? 0 : player->health;
+            else if (auto* enemy = dynamic_cast<ShooterEnemy*>(c))
+                health = enemy->dead() ? 0 : enemy->health;
+            return Value::ofInteger(std::max(0, health));
+        }
     }
     error = "unreadable property";
     return std::nullopt;
@@ -705,6 +719,8 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
         case Property::Enabled:
             if ((error = needFlag()).empty()) c->setEnabled(*flag);
             return error;
+        case Property::Health:
+            return "health is the kit's to change: shoot, kill, or set CLASS.health";
     }
     return "cannot be set";
 }

@@ -344,7 +344,7 @@ std::string ScriptRunner::standInCommand(const std::vector<std::string>& words) 
         return "";
     }
     std::vector<std::string> forwarded = words;
-    if (words[0] == "kill") {
+    if ((words[0] == "kill" || words[0] == "aim") && words.size() == 2) {
         // The kit reads plain references (/A/B, tag:NAME, CLASS); anything longer is handed
         // over as the path of the object it names.
         std::string error;
