@@ -12,6 +12,7 @@
 namespace bl {
 
 class Component;
+class PhysicsWorld;
 class PreferenceStore;
 class SceneSource;
 class StandIn;
@@ -69,6 +70,7 @@ private:
     HeadlessServices services_;
     std::unique_ptr<SceneSource> scenes_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<PhysicsWorld> physics_;  // goes after the world, whose bodies it runs
     std::function<void(Component&)> afterFields_;
 };
 

@@ -31,6 +31,8 @@ enum class FieldKind : uint8_t {
     Text,
     Enum,
     Vector,
+    Vector2,
+    Colour,
     Orientation,
     SpriteName,
     Object,
@@ -225,6 +227,10 @@ const TypeInfo* Registry::typeOf() {
         return builtin(FieldKind::Text, "text");
     } else if constexpr (std::is_same_v<V, Vec3>) {
         return builtin(FieldKind::Vector, "vector");
+    } else if constexpr (std::is_same_v<V, Vec2>) {
+        return builtin(FieldKind::Vector2, "vector2");
+    } else if constexpr (std::is_same_v<V, Colour>) {
+        return builtin(FieldKind::Colour, "colour");
     } else if constexpr (std::is_same_v<V, Quat>) {
         return builtin(FieldKind::Orientation, "orientation");
     } else if constexpr (std::is_same_v<V, Sprite>) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/SceneBlueprint.h"
 #include "platform/SceneReader.h"
@@ -230,6 +231,7 @@ std::string checkSceneFiles(const fs::path& dataDir, const std::vector<std::stri
 // ---- the load workload ----
 
 void registerWidgetsOnce(Registry& registry) {
+    if (!registry.findClass("RectTransform")) RectTransform::registerClass(registry);
     if (!registry.findClass("Image")) Image::registerClass(registry);
     if (!registry.findClass("Text")) Text::registerClass(registry);
     if (!registry.findClass("Button")) Button::registerClass(registry);

@@ -371,6 +371,20 @@ Vec3 SceneReader::readVec3(Json j, const char* what) {
     return v;
 }
 
+void SceneReader::readNumbers(Json j, std::size_t count, const char* shape, float low, float high,
+                              float* out) {
+    if (!j.isArray() || j.size() != count)
+        fail(std::string("expected ") + shape + ", got " + describe(j));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json n = j[i];
+        if (!n.isNumber())
+            fail(std::string("expected ") + shape + " of numbers, got " + describe(n));
+        const double d = n.real();
+        if (!std::isfinite(d) || d < low || d > high) fail(describe(n) + " is out of range");
+        out[i] = static_cast<float>(d);
+    }
+}
+
 void SceneReader::readValue(Json j, const TypeInfo& type, BlueprintValue& out) {
     out.type = &type;
     auto got = [&j] { return ", got " + describe(j); };
@@ -415,6 +429,12 @@ void SceneReader::readValue(Json j, const TypeInfo& type, BlueprintValue& out) {
         }
         case FieldKind::Vector:
             out.vector = readVec3(j, "");
+            return;
+        case FieldKind::Vector2:
+            readNumbers(j, 2, "[x, y]", -FLT_MAX, FLT_MAX, out.parts);
+            return;
+        case FieldKind::Colour:
+            readNumbers(j, 4, "[r, g, b, a] within 0..1", 0.0f, 1.0f, out.parts);
             return;
         case FieldKind::Orientation:
             out.orientation = quatFromEuler(readVec3(j, ""));
