@@ -125,6 +125,27 @@ TEST_F(PhysicsWorldTest, SwitchedOffObjectsAndDisabledCollidersTakeNoPart) {
     EXPECT_LT(o.position().z, 60.0f);
 }
 
+// A static collider is looked at in sweeps: moved by game code, it is in its new place within
+// a third of a second, however many others there are.
+TEST_F(PhysicsWorldTest, AStaticColliderMovedByGameCodeFollowsWithinASweep) {
+    for (int i = 0; i < 1000; ++i) {
+        SceneObject& b = make("Building", {i * 20.0f, 0, 500});
+        box(b, {12, 20, 12});
+        world.activate(b);
+    }
+    SceneObject& wall = make("Wall", {0, 0, 10});
+    box(wall, {4, 3, 2});
+    world.activate(wall);
+    world.step(0.02);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.object, &wall);
+    wall.setPosition({0, 0, 30});
+    seconds(0.35);
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_NEAR(hit.distance, 29.0f, 1e-3f);
+}
+
 TEST_F(PhysicsWorldTest, FrozenRotationKeepsTheHeadingThroughAGlancingBlow) {
     SceneObject& post = make("Post", {1.3f, 0, 10});
     box(post, {1, 1, 1});
