@@ -235,6 +235,62 @@ TEST_F(WorldTest, SceneLoadKeepsSurvivorsAndDropsTheRest) {
     EXPECT_NE(world.findByPath("/TwoRoot"), nullptr);
 }
 
+TEST_F(WorldTest, UnloadKeepsSurvivorsInOrderAndTheirChildrenRight) {
+    CodeScenes scenes;
+    world.setSceneSource(&scenes);
+    std::vector<SceneObject*> kept;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject& root = world.createObject("R" + std::to_string(i));
+        world.createObject("Child", &root);
+        if (i % 2 == 1) {
+            root.setSurvivesSceneChanges();
+            kept.push_back(&root);
+        }
+        world.activate(root);
+    }
+    SceneObject& group = *kept[0];
+    std::vector<SceneObject*> members;
+    for (int i = 0; i < 5; ++i)
+        members.push_back(&world.createObject("M" + std::to_string(i), &group));
+    world.destroy(*members[1]);
+    world.destroy(*members[3]);
+    world.loadScene("One");
+    world.step(kFrame);
+
+    std::vector<std::string> roots;
+    for (SceneObject* r : world.roots()) roots.push_back(r->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"R1", "R3", "R5", "OneRoot"}));
+    std::vector<std::string> children;
+    for (SceneObject* c : group.children()) children.push_back(c->name());
+    EXPECT_EQ(children, (std::vector<std::string>{"Child", "M0", "M2", "M4"}));
+    for (SceneObject* k : kept) EXPECT_EQ(k->children().front()->name(), "Child");
+    EXPECT_EQ(world.findByPath("/R0"), nullptr);
+    EXPECT_EQ(world.findByPath("/R3/Child"), kept[1]->children().front());
+}
+
+// Takes its parent down with it when it goes.
+class TakesParentAlong : public Component {
+public:
+    void onDestroy() override {
+        if (object().parent()) world().destroy(*object().parent());
+    }
+};
+
+TEST_F(WorldTest, ParentDestroyedFromAChildsDestroyStepLosesTheChildFirst) {
+    SceneObject& parent = world.createObject("Parent");
+    probeOn(parent, "parent");
+    SceneObject& child = world.createObject("Child", &parent);
+    child.addComponent<TakesParentAlong>();
+    world.createObject("Other", &parent);
+    world.activate(parent);
+    world.step(kFrame);
+    world.destroy(child);
+    world.step(kFrame);
+    EXPECT_EQ(world.findByPath("/Parent"), nullptr);
+    EXPECT_TRUE(world.roots().empty());
+    EXPECT_EQ(journal().back(), "parent destroy");
+}
+
 TEST_F(WorldTest, DelayedCallsSurviveDeactivationEndWithDestroyAndCancelByName) {
     SceneObject& a = world.createObject("A");
     Probe& p = probeOn(a, "a");

@@ -56,6 +56,8 @@ public:
     void setAfterFields(std::function<void(Component&)> hook) { afterFields_ = std::move(hook); }
 
     static constexpr const char* kLaunchScene = "Splash";
+    // The launch scene and the scenes the game goes on to: a folder of data holds each.
+    static std::vector<std::string> gameScenes() { return {kLaunchScene, "Mainmenu", "Gameplay"}; }
 
 private:
     void openStore();

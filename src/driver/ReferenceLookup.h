@@ -38,7 +38,8 @@ public:
         EngineRunning,
         ControllerEnabled,
         AiEnabled,
-        Enabled
+        Enabled,
+        Health
     };
 
     // What a reference named: an object (or none), a component, a field's storage, an array's

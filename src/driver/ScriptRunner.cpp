@@ -61,14 +61,8 @@ bool ScriptRunner::runLine(const std::string& text, int line) {
     if (!command && error.empty()) return true;
     if (!command) {
         // A stand-in may take words of its own beyond the documented ones.
-        std::vector<std::string> words;
-        std::size_t i = 0;
-        while ((i = text.find_first_not_of(" \t\r", i)) != std::string::npos) {
-            std::size_t end = text.find_first_of(" \t\r", i);
-            words.push_back(text.substr(i, end == std::string::npos ? end : end - i));
-            i = end;
-        }
-        if (error.rfind("unknown command", 0) == 0 && standInFor(words[0]))
+        std::vector<std::string> words = ScriptCommand::splitWords(text);
+        if (error.rfind("unknown command", 0) == 0 && !words.empty() && standInFor(words[0]))
             error = standInCommand(words);
     } else {
         error = execute(*command);
@@ -265,7 +259,7 @@ std::string ScriptRunner::press(const ScriptCommand& c) {
     if (!object) return error;
     auto* button = object->getComponent<Button>();
     if (!button) return c.arg(0) + " has no Button";
-    if (!object->activeInHierarchy() || !button->interactable() || !button->enabled()) {
+    if (!button->canPress()) {
         transcript_.line("[driver] press " + c.arg(0) + " ignored");
         return "";
     }
@@ -350,7 +344,7 @@ std::string ScriptRunner::standInCommand(const std::vector<std::string>& words) 
         return "";
     }
     std::vector<std::string> forwarded = words;
-    if (words[0] == "kill") {
+    if ((words[0] == "kill" || words[0] == "aim") && words.size() == 2) {
         // The kit reads plain references (/A/B, tag:NAME, CLASS); anything longer is handed
         // over as the path of the object it names.
         std::string error;

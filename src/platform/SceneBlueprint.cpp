@@ -64,6 +64,13 @@ void SceneBlueprint::write(void* storage, const BlueprintValue& value,
         case FieldKind::Vector:
             *static_cast<Vec3*>(storage) = value.vector;
             break;
+        case FieldKind::Vector2:
+            *static_cast<Vec2*>(storage) = Vec2(value.parts[0], value.parts[1]);
+            break;
+        case FieldKind::Colour:
+            *static_cast<Colour*>(storage) =
+                Colour{value.parts[0], value.parts[1], value.parts[2], value.parts[3]};
+            break;
         case FieldKind::Orientation:
             *static_cast<Quat*>(storage) = value.orientation;
             break;

@@ -248,11 +248,28 @@ void World::destroyNow(std::vector<SceneObject*>& objects) {
     std::erase_if(pendingStart_, dying);
     std::erase_if(startBatch_, dying);
     for (auto& entry : byType_) std::erase_if(entry.second, dying);
+    // Each list that stays (the roots, the children of a parent that stays) loses its doomed
+    // entries in one pass: one erase per object would make unloading a wide scene quadratic.
+    // A parent stays unless it is doomed in this batch; one merely queued to go (by a destroy
+    // step just run) still lists its children until its own turn.
+    std::vector<SceneObject*> sorted = doomed;
+    std::sort(sorted.begin(), sorted.end());
+    auto isDoomed = [&](SceneObject* o) {
+        return std::binary_search(sorted.begin(), sorted.end(), o);
+    };
+    std::vector<SceneObject*> keptParents;
+    bool rootsLeave = false;
     for (SceneObject* o : doomed) {
-        if (!o->parent_ || !o->parent_->destroying_) {
-            auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
-            std::erase(siblings, o);
-        }
+        if (!o->parent_)
+            rootsLeave = true;
+        else if (!isDoomed(o->parent_))
+            keptParents.push_back(o->parent_);
+    }
+    if (rootsLeave) std::erase_if(roots_, isDoomed);
+    std::sort(keptParents.begin(), keptParents.end());
+    keptParents.erase(std::unique(keptParents.begin(), keptParents.end()), keptParents.end());
+    for (SceneObject* p : keptParents) std::erase_if(p->children_, isDoomed);
+    for (SceneObject* o : doomed) {
         Slot& s = slots_[o->id_.index];
         s.object = nullptr;
         s.generation = nextGeneration(s.generation);
@@ -265,10 +282,13 @@ void World::flushDestroyed() {
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(destroyQueue_);
-        // An object queued twice, or under a queued parent, goes once.
+        // An object under a queued parent goes with it (looked up in a sorted copy, so that a
+        // wide batch costs no more than sorting it).
+        std::vector<SceneObject*> queued = batch;
+        std::sort(queued.begin(), queued.end());
         std::erase_if(batch, [&](SceneObject* o) {
             for (SceneObject* p = o->parent_; p; p = p->parent_)
-                if (std::find(batch.begin(), batch.end(), p) != batch.end()) return true;
+                if (std::binary_search(queued.begin(), queued.end(), p)) return true;
             return false;
         });
         destroyNow(batch);
@@ -358,12 +378,13 @@ void World::step(double dt) {
     runStarts();
     // 4. Physics and its contact notifications.
     runPhysics();
-    // 5. Input.
+    // 5. Input, and the UI's taps on buttons.
     input_.sample();
+    canvas_.handlePointer(input_);
     // 6. Updates.
     runUpdates(kHookUpdate);
     // 7. Routines and delayed calls that are due.
-    scheduler_.runDue(clock_.gameTime, clock_.realTime);
+    scheduler_.runDue(clock_.gameTime, clock_.realTime, clock_.frame);
     // 8. Late updates.
     runUpdates(kHookLateUpdate);
     // 9. Drawing.
@@ -497,7 +518,7 @@ void World::invoke(Component& component, std::string_view op, double delaySecond
         return;
     }
     scheduler_.addCall(component, component.object().id(), *info,
-                       clock_.gameTime + std::max(0.0, delaySeconds));
+                       clock_.gameTime + std::max(0.0, delaySeconds), clock_.frame);
 }
 
 void World::cancelInvoke(Component& component, std::string_view op) {

@@ -18,6 +18,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SceneSource.h"
 #include "platform/Scheduler.h"
+#include "platform/UiCanvas.h"
 
 namespace bl {
 
@@ -78,6 +79,8 @@ public:
     const Clock& clock() const { return clock_; }
     void setTimeScale(double scale) { clock_.timeScale = scale; }
     Input& input() { return input_; }
+    UiCanvas& canvas() { return canvas_; }
+    const UiCanvas& canvas() const { return canvas_; }
 
     // ---- the frame ----
     // One frame of real duration `dt`, in the order the game is written against.
@@ -140,6 +143,7 @@ private:
     World* previous_ = nullptr;  // the world that was current before this one
     Clock clock_;
     Input input_;
+    UiCanvas canvas_{*this};
     Scheduler scheduler_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
