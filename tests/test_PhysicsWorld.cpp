@@ -2,6 +2,7 @@
 // entries, game code's writes take effect at the next step, parked bodies are not pushed,
 // switched-off objects take no part, rays find the nearest collider.
 #include <algorithm>
+#include <cmath>
 
 #include "PhysicsFixture.h"
 
@@ -63,6 +64,23 @@ TEST_F(PhysicsWorldTest, WritesOfGameCodeTakeEffectAtTheNextStep) {
     b.drag = 30;
     seconds(1);
     EXPECT_LT(glm::length(b.velocity), 0.01f);
+}
+
+// The garage camera carries a body with frozen rotation and is placed by its controller every
+// frame: the physics must hand back exactly the pose it was given, tilt included.
+TEST_F(PhysicsWorldTest, ABodyPlacedByGameCodeEachFrameKeepsItsExactPose) {
+    SceneObject& cam = make("GarageCamera", {0, 2, -10});
+    body(cam, 1).freezeRotation = true;
+    world.activate(cam);
+    for (int i = 0; i < 120; ++i) {
+        const Vec3 p(std::sin(i * 0.05f) * 10, 2 + i * 0.01f, std::cos(i * 0.05f) * -10);
+        const Quat q = quatFromEuler({12.5f, i * 1.5f, 0});
+        cam.setPosition(p);
+        cam.setRotation(q);
+        world.step(kFrame);
+        ASSERT_EQ(cam.position(), p) << i;
+        ASSERT_EQ(cam.rotation(), q) << i;
+    }
 }
 
 TEST_F(PhysicsWorldTest, AKinematicBodyIsNeverPushed) {
