@@ -44,6 +44,27 @@ TEST_F(AIDriverTest, LapsItsRouteAtItsOwnSpeed) {
     EXPECT_GT(fastest, 13.0f);
 }
 
+TEST_F(AIDriverTest, FleesFasterWhileThePlayersCarIsClose) {
+    AIDriver& ai = suspect(true);
+    // The patrol car the player drives sits right behind it, parked so that it stays put.
+    VehicleController& police = car("Police", {0, 0, -8}, {});
+    police.object().getComponent<RigidBody>()->isKinematic = true;
+    seconds(1);
+    ASSERT_EQ(VehicleController::driven(), &police);
+    float fastest = 0;
+    for (int i = 0; i < 60; ++i) {
+        world.step(kFrame);
+        fastest = std::max(fastest, glm::length(ai.object().getComponent<RigidBody>()->velocity));
+    }
+    // Still within the flee distance after a second and a half: above its cruise of 15 m/s.
+    EXPECT_LT(glm::length(ai.object().position() - police.object().position()), ai.fleeDistance);
+    EXPECT_GT(fastest, 15.5f);
+    // Far from the patrol car it is back at its own speed.
+    police.object().setPosition({5000, 0, 5000});
+    seconds(8);
+    EXPECT_LE(glm::length(ai.object().getComponent<RigidBody>()->velocity), 15.2f);
+}
+
 TEST_F(AIDriverTest, SwitchedOffItBrakesToAStop) {
     AIDriver& ai = suspect(true);
     seconds(6);
