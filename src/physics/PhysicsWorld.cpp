@@ -65,11 +65,12 @@ PhysicsWorld::PhysicsWorld(World& world)
     bodies_.reserve(64);
     colliders_.reserve(256);
     world_.setPhysicsHook([this](double seconds) { step(static_cast<float>(seconds)); });
+    previous_ = PhysicsBackend::current();
     PhysicsBackend::setCurrent(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (PhysicsBackend::current() == this) PhysicsBackend::setCurrent(nullptr);
+    if (PhysicsBackend::current() == this) PhysicsBackend::setCurrent(previous_);
     for (BodyEntry& e : bodies_) e.component->physicsSlot = -1;
     for (ColliderEntry& e : colliders_) e.component->physicsSlot = -1;
     b2_->SetContactListener(nullptr);

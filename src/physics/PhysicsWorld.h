@@ -87,6 +87,7 @@ private:
     BodyEntry* entryOf(const RigidBody* body);
 
     World& world_;
+    PhysicsBackend* previous_ = nullptr;  // the backend that was current before this one
     std::unique_ptr<b2World> b2_;
     std::unique_ptr<ContactRelay> relay_;
     b2Body* ground_ = nullptr;
