@@ -7,7 +7,13 @@ namespace bl {
 const char* CommandLine::usage() {
     return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
            "       bluelight --check-data [--data DIR]\n"
-           "       bluelight\n";
+           "       bluelight\n"
+           "\n"
+           "Script commands of the played game, beside the automation driver's:\n"
+           "  drive THROTTLE STEER [BRAKE]  hold the player's vehicle controls from the next\n"
+           "                                frame (-1..1, -1..1 with STEER > 0 to the right,\n"
+           "                                0..1) until the next drive\n"
+           "  get REF.velocity              a physics body's velocity, (x, y, z) in m/s\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
