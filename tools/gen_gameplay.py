@@ -16,6 +16,8 @@ import os
 import sys
 
 from scene_local import to_local
+from ui_layout import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, RIGHT, TOP, TOP_LEFT,
+                       TOP_RIGHT, lay_out, stretch, ui)
 
 CONTROLLER = "/LevelController"
 VEHICLES = 5
@@ -507,6 +509,60 @@ def scene():
     ]}
 
 
+# ---- the UI's first layout (docs/ui.md) --------------------------------------------------------
+
+CORNER = 104  # a corner button: big enough for a thumb
+PANEL_BUTTON = (260, 110)
+
+
+def panel_layout(name, buttons, text):
+    row = {f"/{name}": stretch(), f"/{name}/Title": ui(TOP, (0, 120), (800, 100)),
+           f"/{name}/LampLeft": ui(TOP, (-480, 130), (80, 80), pivot=(0.5, 0)),
+           f"/{name}/LampRight": ui(TOP, (480, 130), (80, 80), pivot=(0.5, 0))}
+    for i, b in enumerate(buttons):
+        x = (i - (len(buttons) - 1) / 2) * 300
+        row[f"/{name}/{b}"] = ui(CENTRE, (x, 130), PANEL_BUTTON)
+    if text:
+        row[f"/{name}/{text}"] = ui(CENTRE, (0, -20), (600, 70))
+    return row
+
+
+UI = {
+    "/HUD": stretch(),
+    "/HUD/PauseButton": ui(TOP_LEFT, (24, 24), (CORNER, CORNER)),
+    "/HUD/SirenOn": ui(TOP_RIGHT, (-24, 24), (CORNER, CORNER)),
+    "/HUD/SirenOff": ui(TOP_RIGHT, (-24, 24), (CORNER, CORNER)),
+    "/HUD/SteeringButton": ui(TOP_RIGHT, (-148, 24), (CORNER, CORNER)),
+    "/HUD/TouchButton": ui(TOP_RIGHT, (-272, 24), (CORNER, CORNER)),
+    "/HUD/ChaseBar": ui(TOP, (0, 24), (480, 56)),
+    "/HUD/ChaseBar/Frame": stretch(),
+    "/HUD/ChaseBar/Fill": stretch(size=(-8, -8)),
+    "/HUD/ChaseBar/Caption": stretch(),
+    "/EngineButton": ui(BOTTOM, (0, -24), (140, 140)),
+    "/SkipButton": ui(BOTTOM_RIGHT, (-24, -24), (220, CORNER)),
+    "/Messages": stretch(),
+    "/Messages/Instruction*": ui(TOP, (0, 100), (900, 80)),
+    "/Level*/*Cutscene/SkipHint": ui(BOTTOM, (0, -150), (600, 60)),
+    "/ShooterHud": stretch(),
+    "/ShooterHud/Set*": stretch(),
+    "/ShooterHud/Set*/TouchControls": ui(BOTTOM_LEFT, (24, -24), (320, 320)),
+    "/ShooterHud/Set*/DragArea": ui(RIGHT, (-24, 40), (420, 300)),
+    "/ShooterHud/Set*/Radar": ui(TOP_LEFT, (24, 140), (200, 200)),
+    "/ShooterHud/Set*/HealthBar": ui(TOP, (0, 24), (400, 40)),
+    "/ShooterHud/Set*/AmmoCount": ui(BOTTOM_RIGHT, (-24, -24), (200, 80)),
+    "/ShooterHud/Set*/Crosshair": ui(CENTRE, size=(64, 64)),
+    "/ShooterHud/Set*/HeadshotNotice": ui(CENTRE, (0, -120), (400, 80)),
+    "/ShooterHud/Set*/HitMarker": ui(CENTRE, size=(48, 48)),
+    **panel_layout("CompletePanel", ["NextButton", "RestartButton", "HomeButton"], "Reward"),
+    **panel_layout("FailPanel", ["RestartButton", "HomeButton"], "Penalty"),
+    **panel_layout("PausePanel", ["ResumeButton", "RestartButton", "HomeButton"], None),
+    "/LoadingScreen": stretch(),
+    "/LoadingScreen/Title": ui(CENTRE, size=(800, 100)),
+    "/LoadingScreen/LampLeft": ui(CENTRE, (-480, 0), (80, 80)),
+    "/LoadingScreen/LampRight": ui(CENTRE, (480, 0), (80, 80)),
+}
+
+
 # ---- output: JSON a designer can read ---------------------------------------------------------
 
 def plain(value):
@@ -540,6 +596,7 @@ def main():
     # Laid out here in world coordinates; the file stores them relative to each parent.
     layout = scene()
     to_local(layout["objects"])
+    lay_out(layout["objects"], UI)
     text = dump(plain(layout)) + "\n"
     with open(out, "w") as f:
         f.write(text)

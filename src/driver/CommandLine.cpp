@@ -7,7 +7,13 @@ namespace bl {
 const char* CommandLine::usage() {
     return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
            "       bluelight --check-data [--data DIR]\n"
-           "       bluelight\n";
+           "       bluelight\n"
+           "\n"
+           "Script commands beyond the time, state and SDK ones: press REF, call CLASS.OP [INT],\n"
+           "trigger SELF OTHER, collide SELF OTHER, pointer down|up|move DX DY, tap X Y (a press\n"
+           "and release at a point of the 1280 x 720 canvas), key NAME down|up (an SDL key name),\n"
+           "kill REF, background, foreground, network on|off. Properties of an object include\n"
+           "rect, a UI object's (x, y, w, h) on the canvas. See docs/driver.md.\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,

@@ -37,6 +37,7 @@ public:
         EngineRunning,
         ControllerEnabled,
         AiEnabled,
+        Rect,
         Enabled
     };
 

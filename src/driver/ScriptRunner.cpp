@@ -22,9 +22,9 @@ constexpr long long kMaxFramesAtOnce = 10'000'000;
 
 // The commands that only make sense while the game runs.
 bool playsTheGame(const std::string& name) {
-    static const std::vector<std::string> names = {"frames",     "seconds", "press",   "call",
-                                                   "trigger",    "collide", "pointer", "background",
-                                                   "foreground", "kill"};
+    static const std::vector<std::string> names = {"frames",  "seconds",    "press",      "call",
+                                                   "trigger", "collide",    "pointer",    "tap",
+                                                   "key",     "background", "foreground", "kill"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -150,6 +150,15 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         else
             input.queuePointerMove(static_cast<float>(*ValueText::readNumber(c.arg(1))),
                                    static_cast<float>(*ValueText::readNumber(c.arg(2))));
+    } else if (name == "tap") {
+        // Down where it points in the next frame; up in the frame after, where it still is.
+        Input& input = app_.world()->input();
+        input.queuePointerPosition(static_cast<float>(*ValueText::readNumber(c.arg(0))),
+                                   static_cast<float>(*ValueText::readNumber(c.arg(1))));
+        input.queuePointerDown();
+        releaseAfterNextFrame_ = true;
+    } else if (name == "key") {
+        app_.world()->input().queueKey(c.arg(0), c.arg(1) == "down");
     } else if (name == "background" || name == "foreground") {
         app_.world()->queueAppPause(name == "background");
     } else if (name == "network") {
@@ -172,6 +181,7 @@ std::string ScriptRunner::boot(const ScriptCommand& c) {
     if (!restart && app_.running()) return "boot: the app is running already (restart it)";
     std::string scene = c.argCount() == 1 ? c.arg(0) : GameApp::kLaunchScene;
     quit_ = false;
+    releaseAfterNextFrame_ = false;  // a tap of the run that ended goes with it
     std::string error;
     if (everBooted_)
         error = app_.restart(scene);
@@ -186,6 +196,10 @@ std::string ScriptRunner::runFrames(long long count) {
         return "at most " + std::to_string(kMaxFramesAtOnce) + " frames at a time";
     for (long long i = 0; i < count; ++i) {
         app_.world()->step(dt_);
+        if (releaseAfterNextFrame_) {
+            releaseAfterNextFrame_ = false;
+            app_.world()->input().queuePointerUp();
+        }
         // A quit ends the run at the end of the frame that asked for it.
         if (app_.services().quitRequested() || !keptError_.empty()) break;
     }

@@ -71,6 +71,7 @@ private:
     bool failed_ = false;
     bool everBooted_ = false;
     bool quit_ = false;
+    bool releaseAfterNextFrame_ = false;  // a tap's pointer goes up after the next frame
     std::vector<KeptSetting> kept_;
     std::string keptError_;  // a kept setting that could not be applied
     int keptErrorLine_ = 0;
