@@ -7,8 +7,11 @@ namespace bl {
 const char* CommandLine::usage() {
     return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
            "       bluelight --check-data [--data DIR]\n"
+           "       bluelight --replay FILE [--data DIR]\n"
            "       bluelight\n"
            "\n"
+           "--record FILE (with --headless) writes every input of the run, with its frame and\n"
+           "frame time, for --replay FILE to play back headless: same build, same result.\n"
            "Script commands beyond the time, state and SDK ones: press REF, call CLASS.OP [INT],\n"
            "trigger SELF OTHER, collide SELF OTHER, pointer down|up|move DX DY, tap X Y (a press\n"
            "and release at a point of the 1280 x 720 canvas), key NAME down|up (an SDL key name),\n"
@@ -42,6 +45,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!value(out.prefsFile)) return false;
         } else if (arg == "--data") {
             if (!value(out.dataDir)) return false;
+        } else if (arg == "--record") {
+            if (!value(out.recordFile)) return false;
+        } else if (arg == "--replay") {
+            if (!value(out.replayFile)) return false;
         } else if (arg == "--seed") {
             std::string text;
             if (!value(text)) return false;
@@ -59,6 +66,20 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     }
     if (headless && checkData) {
         error = "--headless and --check-data are separate runs";
+        return false;
+    }
+    if (!out.replayFile.empty()) {
+        // A replay is a run of its own: its seed, preferences and input are the recording's.
+        if (headless || checkData || !out.script.empty() || !out.prefsFile.empty() || haveSeed ||
+            !out.recordFile.empty()) {
+            error = "--replay FILE takes only --data";
+            return false;
+        }
+        out.mode = Mode::Replay;
+        return true;
+    }
+    if (checkData && !out.recordFile.empty()) {
+        error = "--check-data takes only --data";
         return false;
     }
     if (checkData) {

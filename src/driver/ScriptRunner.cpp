@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "driver/GameApp.h"
+#include "driver/InputRecorder.h"
 #include "driver/Transcript.h"
 #include "driver/ValueText.h"
 #include "platform/Physics.h"
@@ -54,10 +55,24 @@ int ScriptRunner::run(std::istream& script) {
     return exitStatus();
 }
 
+bool ScriptRunner::recordsAsCommand(const ScriptCommand& c) const {
+    const std::string& first = c.name();
+    // Time and input reach the recording as frames and events, while the game runs; otherwise
+    // they only print their notice or error, which a replay prints again from the line.
+    static const std::vector<std::string> recordedByEffect = {
+        "frames", "seconds", "dt", "tap", "key", "pointer", "background", "foreground"};
+    if (std::find(recordedByEffect.begin(), recordedByEffect.end(), first) ==
+        recordedByEffect.end())
+        return true;
+    return !app_.running();
+}
+
 bool ScriptRunner::runLine(const std::string& text, int line) {
     std::string error;
     auto command = ScriptCommand::parse(text, line, error);
     if (!command && error.empty()) return true;
+    // A line that does not parse stops the run: a replay stops at it too.
+    if (recorder_ && (!command || recordsAsCommand(*command))) recorder_->command(line, text);
     if (!command) {
         // A stand-in may take words of its own beyond the documented ones.
         std::vector<std::string> words = ScriptCommand::splitWords(text);
@@ -187,6 +202,7 @@ std::string ScriptRunner::boot(const ScriptCommand& c) {
         error = app_.restart(scene);
     else
         error = app_.boot(scene);
+    if (recorder_ && app_.running()) recorder_->attach(*app_.world());
     everBooted_ = true;
     return error;
 }
@@ -394,6 +410,29 @@ void ScriptRunner::applyKeptSettings(Component& component) {
             return;
         }
     }
+}
+
+bool ScriptRunner::reportKeptError() {
+    if (keptError_.empty()) return false;
+    transcript_.flush();
+    errors_ << "error: line " << keptErrorLine_ << ": " << keptError_ << '\n';
+    errors_.flush();
+    return true;
+}
+
+bool ScriptRunner::replayFrame(double dt) {
+    if (!app_.running()) return true;
+    app_.world()->step(dt);
+    finishQuit();
+    return !reportKeptError();
+}
+
+void ScriptRunner::replayEvent(const InputEvent& event) {
+    if (app_.running()) app_.world()->input().queue(event);
+}
+
+void ScriptRunner::replayAppPause(bool background) {
+    if (app_.running()) app_.world()->queueAppPause(background);
 }
 
 void ScriptRunner::finishQuit() {
