@@ -37,7 +37,7 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
         std::string error;
         recorder = bl::InputRecorder::open(
             cl.recordFile,
-            {cl.seed, std::filesystem::path(dataDir) / "scenes", app.store().entries()}, error);
+            {cl.seed, bl::sceneFolder(dataDir), app.store().entries()}, error);
         if (!recorder) {
             std::cerr << "bluelight: " << error << '\n';
             return bl::ScriptRunner::kErrorStatus;
@@ -50,7 +50,7 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
 int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
     std::string error;
     auto recording =
-        bl::InputRecording::read(cl.replayFile, std::filesystem::path(dataDir) / "scenes", error);
+        bl::InputRecording::read(cl.replayFile, bl::sceneFolder(dataDir), error);
     if (!recording) {
         std::cerr << "bluelight: the recording " << cl.replayFile << " is refused: " << error
                   << '\n';

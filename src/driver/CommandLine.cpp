@@ -10,6 +10,8 @@ const char* CommandLine::usage() {
            "       bluelight --replay FILE [--data DIR]\n"
            "       bluelight\n"
            "\n"
+           "--data DIR names the folder of the scene files, or a folder that holds scenes/\n"
+           "(default: the game's own).\n"
            "--record FILE (with --headless) writes every input of the run, with its frame and\n"
            "frame time, for --replay FILE to play back headless: same build, same result.\n"
            "Script commands beyond the time, state and SDK ones: press REF, call CLASS.OP [INT],\n"

@@ -15,8 +15,12 @@ class Registry;
 class SceneBlueprint;
 class SceneFileCache;
 
-// The game's scenes, read from `<dataDir>/scenes/<Name>.json`. A scene is loaded whole or not
-// at all: prepare() reads and checks the entire file before anything is made. A file read once
+// The folder of the scene files that `dataDir` names: its `scenes/` when it holds one, else
+// `dataDir` itself (a folder of scene files given directly).
+std::filesystem::path sceneFolder(const std::filesystem::path& dataDir);
+
+// The game's scenes, read from `<Name>.json` in sceneFolder(dataDir). A scene is loaded whole or
+// not at all: prepare() reads and checks the entire file before anything is made. A file read once
 // is kept, checked, until it changes on disk, so going back to a scene skips the parse.
 class JsonSceneSource : public SceneSource {
 public:
@@ -37,7 +41,7 @@ private:
     std::unique_ptr<SceneFileCache> cache_;
 };
 
-// Reads and checks every scene file in `<dataDir>/scenes/`, in name order; the first fault's
+// Reads and checks every scene file in sceneFolder(dataDir), in name order; the first fault's
 // message, or empty when every file is sound.
 std::string checkSceneFiles(const std::filesystem::path& dataDir);
 

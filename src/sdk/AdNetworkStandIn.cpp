@@ -1,4 +1,4 @@
-#include "sim/AdNetworkStandIn.h"
+#include "sdk/AdNetworkStandIn.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "platform/AppServices.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
-#include "sim/CommandText.h"
+#include "sdk/CommandText.h"
 
 namespace bl {
 
