@@ -13,6 +13,7 @@ void registerAdsClasses(Registry& registry);
 void registerMenuClasses(Registry& registry);
 void registerGameplayClasses(Registry& registry);
 void registerGameplayStandIns(Registry& registry);
+void registerShooterClasses(Registry& registry);
 void registerMenuStandIns(Registry& registry);
 void registerAdStandIns(Registry& registry);
 void registerStartupStandIns(Registry& registry);
@@ -35,6 +36,7 @@ void registerGameClasses(Registry& registry) {
     Collider::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);
+    registerShooterClasses(registry);
     registerMenuStandIns(registry);
     registerAdStandIns(registry);
     registerStartupStandIns(registry);

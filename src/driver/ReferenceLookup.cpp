@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
+#include "platform/ShooterKit.h"
 #include "platform/VehiclePackage.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -41,11 +42,13 @@ constexpr std::array kProperties = {
     PropertyName{"kinematic", Property::Kinematic},
     PropertyName{"drag", Property::Drag},
     PropertyName{"freezeRotation", Property::FreezeRotation},
+    PropertyName{"velocity", Property::Velocity},
     PropertyName{"engineRunning", Property::EngineRunning},
     PropertyName{"controllerEnabled", Property::ControllerEnabled},
     PropertyName{"aiEnabled", Property::AiEnabled},
     PropertyName{"rect", Property::Rect},
     PropertyName{"enabled", Property::Enabled},
+    PropertyName{"health", Property::Health},
 };
 
 const Property* propertyNamed(std::string_view name) {
@@ -74,6 +77,7 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
         case Property::Kinematic:
         case Property::Drag:
         case Property::FreezeRotation:
+        case Property::Velocity:
             missing = "RigidBody";
             return object.getComponent<RigidBody>();
         case Property::EngineRunning:
@@ -86,6 +90,10 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
         case Property::Rect:
             missing = "RectTransform";
             return object.getComponent<RectTransform>();
+        case Property::Health:
+            missing = "ShooterPlayer or ShooterEnemy";
+            if (auto* player = object.getComponent<ShooterPlayer>()) return player;
+            return object.getComponent<ShooterEnemy>();
         default:
             missing = nullptr;
             return nullptr;
@@ -487,12 +495,22 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
             return Value::ofNumber(static_cast<RigidBody*>(c)->drag);
         case Property::FreezeRotation:
             return Value::ofFlag(static_cast<RigidBody*>(c)->freezeRotation);
+        case Property::Velocity:
+            return Value::ofVector(static_cast<RigidBody*>(c)->velocity);
         case Property::EngineRunning:
             return Value::ofFlag(static_cast<VehicleController*>(c)->engineRunning);
         case Property::ControllerEnabled:
         case Property::AiEnabled:
         case Property::Enabled:
             return Value::ofFlag(c->enabled());
+        case Property::Health: {
+            int32_t health = 0;
+            if (auto* player = dynamic_cast<ShooterPlayer*>(c))
+                health = player->dead() ? 0 : player->health;
+            else if (auto* enemy = dynamic_cast<ShooterEnemy*>(c))
+                health = enemy->dead() ? 0 : enemy->health;
+            return Value::ofInteger(std::max(0, health));
+        }
     }
     error = "unreadable property";
     return std::nullopt;
@@ -697,6 +715,12 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
         case Property::FreezeRotation:
             if ((error = needFlag()).empty()) static_cast<RigidBody*>(c)->freezeRotation = *flag;
             return error;
+        case Property::Velocity: {
+            auto v = ValueText::readVector(text);
+            if (!v) return "'" + text + "' is not a vector (x, y, z)";
+            static_cast<RigidBody*>(c)->velocity = *v;
+            return "";
+        }
         case Property::EngineRunning:
             if ((error = needFlag()).empty())
                 static_cast<VehicleController*>(c)->engineRunning = *flag;
@@ -706,6 +730,8 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
         case Property::Enabled:
             if ((error = needFlag()).empty()) c->setEnabled(*flag);
             return error;
+        case Property::Health:
+            return "health is the kit's to change: shoot, kill, or set CLASS.health";
     }
     return "cannot be set";
 }

@@ -34,11 +34,13 @@ public:
         Kinematic,
         Drag,
         FreezeRotation,
+        Velocity,
         EngineRunning,
         ControllerEnabled,
         AiEnabled,
         Rect,
-        Enabled
+        Enabled,
+        Health
     };
 
     // What a reference named: an object (or none), a component, a field's storage, an array's

@@ -118,6 +118,15 @@ std::string checkShape(ScriptCommand& c) {
     if (name == "tap") return n == 2 && isAxis(arg(0)) && isAxis(arg(1)) ? "" : usage(c, "X Y");
     if (name == "key")
         return n == 2 && (arg(1) == "down" || arg(1) == "up") ? "" : usage(c, "NAME down|up");
+    if (name == "drive") {
+        auto within = [&](std::size_t i, double low) {
+            auto v = ValueText::readNumber(arg(i));
+            return v && *v >= low && *v <= 1;
+        };
+        if ((n == 2 || n == 3) && within(0, -1) && within(1, -1) && (n == 2 || within(2, 0)))
+            return "";
+        return usage(c, "THROTTLE STEER [BRAKE] (-1 to 1, -1 to 1, 0 to 1)");
+    }
     if (name == "background" || name == "foreground") return n == 0 ? "" : usage(c, "");
     if (name == "network")
         return n == 1 && (arg(0) == "on" || arg(0) == "off") ? "" : usage(c, "on | off");

@@ -11,6 +11,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/ShooterKit.h"
 #include "platform/StandIn.h"
+#include "platform/VehiclePackage.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -23,9 +24,9 @@ constexpr long long kMaxFramesAtOnce = 10'000'000;
 
 // The commands that only make sense while the game runs.
 bool playsTheGame(const std::string& name) {
-    static const std::vector<std::string> names = {"frames",  "seconds",    "press",      "call",
-                                                   "trigger", "collide",    "pointer",    "tap",
-                                                   "key",     "background", "foreground", "kill"};
+    static const std::vector<std::string> names = {
+        "frames", "seconds", "press", "call",       "trigger",    "collide", "pointer",
+        "tap",    "key",     "kill",  "background", "foreground", "drive"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -174,6 +175,11 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         releaseAfterNextFrame_ = true;
     } else if (name == "key") {
         app_.world()->input().queueKey(c.arg(0), c.arg(1) == "down");
+    } else if (name == "drive") {
+        auto number = [&](std::size_t i) {
+            return c.argCount() > i ? static_cast<float>(*ValueText::readNumber(c.arg(i))) : 0.0f;
+        };
+        holdDrive({number(0), number(1), number(2)});
     } else if (name == "background" || name == "foreground") {
         app_.world()->queueAppPause(name == "background");
     } else if (name == "network") {
@@ -329,7 +335,8 @@ std::string ScriptRunner::contact(const ScriptCommand& c) {
     if (otherRef->kind == Reference::Kind::New) {
         other = &world.createObject(otherRef->head);
         other->setTag(otherRef->head);
-        other->addComponent<Collider>();
+        // Made for this command only: it takes no part in the physics.
+        other->addComponent<Collider>()->setEnabled(false);
         world.activate(*other);
     } else {
         other = look.findObject(*otherRef, error);
@@ -367,7 +374,7 @@ std::string ScriptRunner::standInCommand(const std::vector<std::string>& words) 
         return "";
     }
     std::vector<std::string> forwarded = words;
-    if (words[0] == "kill") {
+    if ((words[0] == "kill" || words[0] == "aim") && words.size() == 2) {
         // The kit reads plain references (/A/B, tag:NAME, CLASS); anything longer is handed
         // over as the path of the object it names.
         std::string error;

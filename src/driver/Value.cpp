@@ -95,7 +95,7 @@ std::string Value::print() const {
             return ValueText::tuple(parts.data(), count);
         case Kind::Text:
         case Kind::Object:
-            return text;
+            return ValueText::text(text);
     }
     return text;
 }

@@ -19,6 +19,10 @@ std::string vector(const Vec3& value);
 // "(a, b)", "(a, b, c, d)": the first `count` of `parts`.
 std::string tuple(const double* parts, std::size_t count);
 std::string flag(bool value);
+// A text as the driver prints it: each control character written as \n, \r, \t or \xNN (two
+// hex digits), so that a printed text stays on its line and data can never print a line of
+// its own. Other bytes, backslashes included, print as they are.
+std::string text(std::string_view value);
 
 // Each reader accepts the whole text or nothing (nullopt).
 std::optional<double> readNumber(std::string_view text);

@@ -1,5 +1,6 @@
 #include "platform/SceneReader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -237,6 +238,12 @@ void SceneReader::outline(Json list, int32_t parent, std::string_view parentPath
         const std::string_view n = name.text();
         if (n.find('/') != std::string_view::npos)
             fail(where() + ": \"name\": " + quote(n) + " has a '/', which paths use between names");
+        // A name is printed in paths, log lines and the driver's answers: it stays one line.
+        if (std::any_of(n.begin(), n.end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte < 0x20 || byte == 0x7f;
+            }))
+            fail(where() + ": \"name\": " + quote(n) + " holds a control character");
 
         const auto index = static_cast<int32_t>(scene_->objects().size());
         std::string& path = paths_.emplace_back();

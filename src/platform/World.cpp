@@ -146,6 +146,7 @@ void World::awakeObject(SceneObject& object) {
         c.awoken_ = true;
         if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
         if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
+        if (c.hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
         if (c.hooks_ & kHookAppPause) pausers_.push_back(&c);
         pendingStart_.push_back(&c);
         c.awake();
@@ -242,6 +243,7 @@ void World::destroyNow(std::vector<SceneObject*>& objects) {
     auto dying = [](const Component* c) { return c->dying_; };
     std::erase_if(updaters_, dying);
     std::erase_if(lateUpdaters_, dying);
+    std::erase_if(fixedUpdaters_, dying);
     std::erase_if(pausers_, dying);
     std::erase_if(pendingStart_, dying);
     std::erase_if(startBatch_, dying);
@@ -428,6 +430,7 @@ void World::runPhysics() {
         physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - steps * kPhysicsStep);
     }
     for (int s = 0; s < steps; ++s) {
+        runFixedUpdates();
         if (physicsHook_) physicsHook_(kPhysicsStep);
         if (contacts_.empty()) continue;
         std::vector<QueuedContact> batch;
@@ -462,6 +465,14 @@ void World::runUpdates(uint32_t hook) {
             c->update();
         else
             c->lateUpdate();
+    }
+}
+
+void World::runFixedUpdates() {
+    const std::size_t n = fixedUpdaters_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = fixedUpdaters_[i];
+        if (!c->dying_ && c->object_->activeInHierarchy_) c->fixedUpdate();
     }
 }
 

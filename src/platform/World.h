@@ -144,6 +144,7 @@ private:
     void runStarts();
     void runPhysics();
     void runUpdates(uint32_t hook);
+    void runFixedUpdates();
     void performSceneLoad();
     void flushDestroyed();
 
@@ -159,7 +160,8 @@ private:
 
     // Components with each step, in creation order; entries of destroyed components are
     // cleared to nullptr and compacted between passes.
-    std::vector<Component*> updaters_, lateUpdaters_, pausers_, pendingStart_, startBatch_;
+    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_, pausers_, pendingStart_,
+        startBatch_;
     bool componentListsDirty_ = false;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     // Active objects by tag, ordered by creation so that "first" is stable.
