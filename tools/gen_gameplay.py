@@ -399,10 +399,15 @@ def hud():
     ])
 
 
+def backdrop():
+    """A panel dims the game behind it, and takes the taps that miss its buttons."""
+    return comp("Image", colour=[0, 0, 0, 0.6])
+
+
 def panel(name, title, buttons, extra=None):
     kids = [label("Title", title)] + lamps() + [button(op, sprite, bname)
                                                 for bname, op, sprite in buttons]
-    return obj(name, active=False, children=kids + (extra or []))
+    return obj(name, active=False, comps=[backdrop()], children=kids + (extra or []))
 
 
 def controller():
@@ -494,7 +499,7 @@ def scene():
         panel("PausePanel", "PAUSED",
               [("ResumeButton", "resume", "btn_resume"), ("RestartButton", "restart", "btn_restart"),
                ("HomeButton", "home", "btn_home")]),
-        obj("LoadingScreen", active=False, children=[label("Title", "LOADING...")] + lamps()),
+        obj("LoadingScreen", active=False, comps=[backdrop()], children=[label("Title", "LOADING...")] + lamps()),
         obj("Audio", children=[
             obj("LevelMusic", comps=[comp("AudioSource", clip="music/gameplay_theme", volume=0.5,
                                           playOnAwake=True, loop=True)]),
