@@ -56,11 +56,11 @@ def yaw_towards(a, b):
     return round(math.degrees(math.atan2(dx, dz)) % 360.0, 1)
 
 
-def button(op, sprite, name, *, active=True, pos=None):
-    return obj(name, active=active, pos=pos, comps=[
-        comp("Image", sprite=sprite),
-        comp("Button", target=CONTROLLER, targetClass="GAMEPLAYPOLICE", operation=op),
-    ])
+def button(op, sprite, name, *, active=True, pos=None, key=None):
+    bound = comp("Button", target=CONTROLLER, targetClass="GAMEPLAYPOLICE", operation=op)
+    if key:
+        bound["key"] = key  # the keyboard's way to press it
+    return obj(name, active=active, pos=pos, comps=[comp("Image", sprite=sprite), bound])
 
 
 def label(name, text, *, active=True, pos=None):
@@ -378,10 +378,10 @@ def on_foot():
 
 def hud():
     return obj("HUD", children=[
-        button("pause", "btn_pause", "PauseButton"),
+        button("pause", "btn_pause", "PauseButton", key="Escape"),
         # The siren sounds from the start: its "on" face shows, pressing it silences it.
-        button("sirenon", "btn_siren_on", "SirenOn"),
-        button("sirenoff", "btn_siren_off", "SirenOff", active=False),
+        button("sirenon", "btn_siren_on", "SirenOn", key="Q"),
+        button("sirenoff", "btn_siren_off", "SirenOff", active=False, key="Q"),
         # The editor's pictures match the vehicle package's own default, touch screen.
         obj("SteeringButton", comps=[
             comp("Image", sprite="steering_off"),
@@ -405,8 +405,10 @@ def backdrop():
 
 
 def panel(name, title, buttons, extra=None):
-    kids = [label("Title", title)] + lamps() + [button(op, sprite, bname)
-                                                for bname, op, sprite in buttons]
+    # Escape resumes from the pause panel as it paused the game.
+    kids = [label("Title", title)] + lamps() + [
+        button(op, sprite, bname, key="Escape" if op == "resume" else None)
+        for bname, op, sprite in buttons]
     return obj(name, active=False, comps=[backdrop()], children=kids + (extra or []))
 
 
@@ -484,7 +486,7 @@ def scene():
         obj("DrivingCamera", pos=[0, 4, -8]),
         hud(),
         obj("HudNavigation", active=False, comps=[comp("HudNavigation", range=300.0)]),
-        button("ENGINE", "btn_engine_start", "EngineButton"),
+        button("ENGINE", "btn_engine_start", "EngineButton", key="E"),
         button("skip", "btn_skip", "SkipButton", active=False),
         obj("Messages", children=[label(f"Instruction{i}", t, active=False)
                                   for i, t in enumerate(INSTRUCTIONS)]),

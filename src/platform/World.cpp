@@ -382,7 +382,7 @@ void World::step(double dt) {
     runPhysics();
     // 5. Input, and the UI's taps on buttons.
     input_.sample();
-    canvas_.handlePointer(input_);
+    canvas_.handleInput(input_);
     // 6. Updates.
     runUpdates(kHookUpdate);
     // 7. Routines and delayed calls that are due.
