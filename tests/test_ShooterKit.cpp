@@ -136,6 +136,18 @@ TEST_F(ShooterKitTest, AWallHidesTheOfficerUntilItIsGone) {
     EXPECT_EQ(gunman.kit().state, ShooterEnemyKit::State::Fighting);
 }
 
+TEST_F(ShooterKitTest, FightersOfTheGroupHideNobodyFromEachOther) {
+    officer(Vec3(0, 0, 0));
+    ShooterEnemy& front = enemy(Vec3(0, 0, 10));
+    ShooterEnemy& behind = enemy(Vec3(0, 0, 20));
+    front.sightRange = 0;  // it stays idle, in the line of fire
+    behind.reactionTime = 0.1f;
+    run(3.0);
+    EXPECT_EQ(behind.kit().state, ShooterEnemyKit::State::Fighting);
+    EXPECT_GT(behind.kit().shotsFired, 0);
+    EXPECT_EQ(front.health, 100);  // its shots pass its own side
+}
+
 TEST_F(ShooterKitTest, AnEnemyOutOfRangeStaysIdle) {
     officer(Vec3(0, 0, 0));
     ShooterEnemy& gunman = enemy(Vec3(0, 0, 30));

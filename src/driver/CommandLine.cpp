@@ -7,7 +7,13 @@ namespace bl {
 const char* CommandLine::usage() {
     return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
            "       bluelight --check-data [--data DIR]\n"
-           "       bluelight\n";
+           "       bluelight\n"
+           "\n"
+           "script commands on foot (docs/shooter.md):\n"
+           "  move X Z      hold the on-foot movement at X right, Z forward (-1 to 1 each)\n"
+           "  aim REF       turn the on-foot player to face REF at once\n"
+           "  fire on|off   hold or release the on-foot player's trigger\n"
+           "  REF.health    property: the shooter kit's player or enemy, 0 when dead\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,

@@ -1,6 +1,7 @@
 // An enemy of the on-foot fights: the kit's own behaviour behind the declarations the game sees.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/RunSeed.h"
 #include "platform/ShooterKit.h"
@@ -29,6 +30,27 @@ float yawToward(const Vec3& from, const Vec3& to) {
 Vec3 flatDirection(float yawDegrees) {
     const float r = glm::radians(yawDegrees);
     return Vec3(std::sin(r), 0, std::cos(r));
+}
+
+// A ray of an enemy: its own group's fighters neither hide the officer nor take its bullets, so
+// the ray goes on past them (a few at most).
+std::optional<RayHit> castPastFighters(const Vec3& from, const Vec3& direction, float range,
+                                       const SceneObject* self) {
+    Vec3 start = from;
+    float left = range;
+    const SceneObject* skip = self;
+    for (int passed = 0; passed < 4; ++passed) {
+        auto hit = castShooterRay(start, direction, left, skip);
+        if (!hit || !hit->object->getComponent<ShooterEnemy>()) return hit;
+        constexpr float kPast = 0.05f;
+        const float travelled =
+            glm::length(Vec3(hit->point.x - start.x, 0, hit->point.z - start.z));
+        left -= travelled + kPast;
+        if (left <= 0.0f) return std::nullopt;
+        start = Vec3(hit->point.x, start.y, hit->point.z) + direction * kPast;
+        skip = hit->object;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,7 +104,7 @@ void ShooterEnemy::look() {
         return;
     }
     ++k.looks;
-    auto hit = castShooterRay(eyes, toPlayer / distance, distance + 1.0f, &object());
+    auto hit = castPastFighters(eyes, toPlayer / distance, distance + 1.0f, &object());
     k.seesTarget = hit && hit->object == &player->object();
 }
 
@@ -162,7 +184,7 @@ void ShooterEnemy::shoot() {
     const float aim = yawToward(self.position(), player->object().position()) +
                       k.random.signedUnit() * spread.at(fighting);
     const Vec3 from = self.position() + Vec3(0, kGunHeight, 0);
-    auto hit = castShooterRay(from, flatDirection(aim), sightRange * 1.5f, &self);
+    auto hit = castPastFighters(from, flatDirection(aim), sightRange * 1.5f, &self);
     if (hit && hit->object == &player->object()) player->takeHit(damage);
 }
 
