@@ -1,5 +1,6 @@
 // Puts the game together: every registered class and every stand-in, in one place.
 #include "platform/Physics.h"
+#include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/StandIn.h"
 #include "platform/Widgets.h"
@@ -26,6 +27,7 @@ void registerGameClasses(Registry& registry) {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RectTransform::registerClass(registry);
     Image::registerClass(registry);
     Text::registerClass(registry);
     Button::registerClass(registry);

@@ -34,6 +34,7 @@ public:
         Kinematic,
         Drag,
         FreezeRotation,
+        Velocity,
         EngineRunning,
         ControllerEnabled,
         AiEnabled,

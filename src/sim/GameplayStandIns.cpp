@@ -67,6 +67,7 @@ class GameplayStandIn : public StandIn {
 public:
     void endRun() override {
         resetMobileControlMode();
+        resetDrivingControls();
         scriptedOnFoot() = ScriptedOnFoot{};
     }
 
@@ -126,21 +127,11 @@ private:
 
 }  // namespace
 
+void registerVehicleClasses(Registry& registry);
+
 void registerGameplayStandIns(Registry& registry) {
-    registry.addClass<VehicleController>("VehicleController")
-        .field("engineRunning", &VehicleController::engineRunning)
-        .field("throttle", &VehicleController::throttle)
-        .field("brake", &VehicleController::brake)
-        .field("steer", &VehicleController::steer)
-        .field("maxSpeed", &VehicleController::maxSpeed)
-        .field("acceleration", &VehicleController::acceleration)
-        .field("turnRate", &VehicleController::turnRate)
-        .field("speed", &VehicleController::speed);
-    registry.addClass<AIDriver>("AIDriver")
-        .field("waypoints", &AIDriver::waypoints)
-        .field("speed", &AIDriver::speed)
-        .field("loop", &AIDriver::loop)
-        .field("nextWaypoint", &AIDriver::nextWaypoint);
+    // The vehicle package is real; the game's classes reach it the same way.
+    registerVehicleClasses(registry);
     registry.addClass<HudNavigation>("HudNavigation")
         .field("centre", &HudNavigation::centre)
         .field("range", &HudNavigation::range);
