@@ -8,6 +8,7 @@
 #include "gameplay/GAMEPLAYPOLICE.h"
 #include "gameplay/PLAYERPOLICE.h"
 #include "menu/PlayerSelectionController.h"
+#include "physics/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
@@ -38,6 +39,7 @@ void FightFrame_level4_allEnemiesFighting(benchmark::State& state) {
     writePref(PrefKey::currentLevel, 4);
     {
         World world;
+        PhysicsWorld physics{world};
         JsonSceneSource source{BL_DATA_DIR};
         world.setSceneSource(&source);
         if (!world.loadSceneNow("Gameplay")) {
