@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "physics/PhysicsWorld.h"
 #include "platform/Physics.h"
 #include "platform/ShooterKit.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "shooter/Magazine.h"
 #include "shooter/OnFootControls.h"
+#include "shooter/OnFootWalker.h"
 #include "shooter/Raycast.h"
 #include "shooter/ShooterEnemyKit.h"
 #include "shooter/ShooterPlayerKit.h"
@@ -358,6 +360,35 @@ TEST_F(ShooterKitTest, ScriptedMoveWalksRelativeToTheFacing) {
     run(1.0);
     EXPECT_NEAR(player.object().position().x, player.walkSpeed, 0.1f);
     EXPECT_NEAR(player.object().position().z, 0.0f, 1e-3f);
+}
+
+TEST(OnFootWalker, WalksThroughThePhysicsWorldAndStopsAtAWall) {
+    scriptedOnFoot() = ScriptedOnFoot{};
+    World world;
+    PhysicsWorld physics(world);
+    SceneObject& walker = world.createObject("Walker");
+    auto* body = walker.addComponent<RigidBody>();
+    body->freezeRotation = true;
+    body->mass = 80;
+    walker.addComponent<Collider>()->size = Vec3(0.6f, 1.8f, 0.6f);
+    walker.addComponent<OnFootWalker>();
+    world.activate(walker);
+    SceneObject& wall = world.createObject("Wall");
+    wall.setPosition(Vec3(0, 0, 5));
+    wall.addComponent<Collider>()->size = Vec3(4, 3, 1);
+    world.activate(wall);
+    scriptedOnFoot().moveHeld = true;
+    scriptedOnFoot().moveZ = 1;
+    for (int i = 0; i < 60; ++i) world.step(kFrame);
+    EXPECT_NEAR(walker.position().z, 3.0f, 0.15f);
+    EXPECT_NEAR(body->velocity.z, 3.0f, 1e-3f);
+    for (int i = 0; i < 120; ++i) world.step(kFrame);
+    // Stopped at the wall's face (4.5 m) less half its own width.
+    EXPECT_NEAR(walker.position().z, 4.2f, 0.05f);
+    scriptedOnFoot().moveZ = 0;
+    for (int i = 0; i < 10; ++i) world.step(kFrame);
+    EXPECT_NEAR(body->velocity.z, 0.0f, 1e-3f);
+    scriptedOnFoot() = ScriptedOnFoot{};
 }
 
 }  // namespace
