@@ -150,6 +150,19 @@ TEST_F(ShooterKitTest, FightersOfTheGroupHideNobodyFromEachOther) {
     EXPECT_EQ(front.health, 100);  // its shots pass its own side
 }
 
+TEST_F(ShooterKitTest, AnEnemyThatLosesSightOfTheOfficerGoesAfterIt) {
+    ShooterPlayer& player = officer(Vec3(0, 0, 0));
+    ShooterEnemy& gunman = enemy(Vec3(0, 0, 10));
+    gunman.sightRange = 30.0f;
+    run(1.0);
+    ASSERT_EQ(gunman.kit().state, ShooterEnemyKit::State::Fighting);
+    EXPECT_NEAR(gunman.object().position().z, 10.0f, 0.01f);  // close enough: it stands
+    player.object().setPosition(Vec3(0, 0, -40));             // out of its sight
+    run(2.0);
+    EXPECT_EQ(gunman.kit().state, ShooterEnemyKit::State::Fighting);
+    EXPECT_LT(gunman.object().position().z, 10.0f - gunman.moveSpeed * 1.5f);
+}
+
 TEST_F(ShooterKitTest, AnEnemyOutOfRangeStaysIdle) {
     officer(Vec3(0, 0, 0));
     ShooterEnemy& gunman = enemy(Vec3(0, 0, 30));

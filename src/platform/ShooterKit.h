@@ -114,6 +114,7 @@ public:
 private:
     void look();
     void engage();
+    void chooseSpot();
     void fight(float dt);
     void shoot();
     void die();

@@ -77,6 +77,8 @@ void ShooterEnemy::update() {
     if (k.sightTimer <= 0.0f) {
         k.sightTimer = std::max(0.05f, k.sightTimer + sightInterval);
         look();
+        // Lost sight of the officer in a fight: go after it.
+        if (k.state == ShooterEnemyKit::State::Fighting && !k.seesTarget) chooseSpot();
     }
     if (k.state == ShooterEnemyKit::State::Idle) {
         if (k.seesTarget) engage();
@@ -121,7 +123,15 @@ void ShooterEnemy::engage() {
     k.engagedAt = world().clock().gameTime;
     k.shotsLeft = burstShots;
     k.shotTimer = reactionTime;
-    // The firing spot: within firingDistance of the officer, a step to one side.
+    k.sideStep = k.random.signedUnit() * 2.0f;
+    chooseSpot();
+}
+
+void ShooterEnemy::chooseSpot() {
+    ShooterEnemyKit& k = *kit_;
+    const ShooterPlayer* player = k.target.get();
+    if (!player) return;
+    // Within firingDistance of the officer, on the line to it, a step to its own side.
     const Vec3 self = object().position();
     Vec3 away = self - player->object().position();
     away.y = 0;
@@ -129,8 +139,7 @@ void ShooterEnemy::engage() {
     const Vec3 dir = distance > 1e-3f ? away / distance : Vec3(0, 0, 1);
     const Vec3 side(dir.z, 0, -dir.x);
     const float reach = std::min(distance, firingDistance);
-    k.firingSpot =
-        player->object().position() + dir * reach + side * (k.random.signedUnit() * 2.0f);
+    k.firingSpot = player->object().position() + dir * reach + side * k.sideStep;
     k.firingSpot.y = self.y;
 }
 
