@@ -17,6 +17,7 @@
 #include "shooter/ShooterEnemyKit.h"
 #include "shooter/ShooterPlayerKit.h"
 #include "shooter/Spread.h"
+#include "shooter/ThirdPersonCamera.h"
 
 namespace bl {
 namespace {
@@ -373,6 +374,30 @@ TEST_F(ShooterKitTest, ScriptedMoveWalksRelativeToTheFacing) {
     run(1.0);
     EXPECT_NEAR(player.object().position().x, player.walkSpeed, 0.1f);
     EXPECT_NEAR(player.object().position().z, 0.0f, 1e-3f);
+}
+
+TEST_F(ShooterKitTest, TheShoulderCameraSitsBehindTheRightShoulderAndEasesAfterTurns) {
+    ShooterPlayer& player = officer(Vec3(10, 0, 20));
+    SceneObject& camera = world.createObject("ShoulderCamera", &player.object());
+    auto* follow = camera.addComponent<ThirdPersonCamera>();
+    world.activate(camera);
+    world.step(kFrame);
+    // Facing +z: right is +x, behind is -z; the first frame takes the place at once.
+    const Vec3 start(10 + follow->shoulder, follow->height, 20 - follow->distance);
+    EXPECT_LT(glm::distance(camera.position(), start), 1e-3f);
+    EXPECT_NEAR(camera.eulerAngles().x, follow->tilt, 1e-3f);
+    // A quarter turn to the right: facing +x, right is -z, behind is -x.
+    player.kit().mover.yaw = 90;
+    world.step(kFrame);
+    const Vec3 end(10 - follow->distance, follow->height, 20 - follow->shoulder);
+    EXPECT_GT(glm::distance(camera.position(), end), 1.0f);  // easing, not jumping
+    run(1.0);
+    EXPECT_LT(glm::distance(camera.position(), end), 1e-2f);
+    EXPECT_NEAR(camera.eulerAngles().y, 90.0f, 1e-2f);
+    // Aiming up tilts the view up.
+    player.kit().mover.pitch = 20;
+    world.step(kFrame);
+    EXPECT_NEAR(wrapDegrees(camera.eulerAngles().x), wrapDegrees(follow->tilt - 20), 1e-2f);
 }
 
 TEST(OnFootWalker, WalksThroughThePhysicsWorldAndStopsAtAWall) {
