@@ -5,6 +5,7 @@
 
 #include "platform/RunSeed.h"
 #include "platform/ShooterKit.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "shooter/Fighters.h"
 #include "shooter/Raycast.h"
@@ -187,6 +188,7 @@ void ShooterEnemy::shoot() {
     if (!player || dead()) return;
     ++k.shotsFired;
     k.flashTimer = ShooterEnemyKit::kFlashSeconds;
+    if (AudioSource* sound = shotSound.get()) sound->play();
     const Spread spread{spreadStart, spreadMin, spreadTighten};
     const auto fighting = static_cast<float>(world().clock().gameTime - k.engagedAt);
     SceneObject& self = object();
