@@ -7,13 +7,22 @@ namespace bl {
 const char* CommandLine::usage() {
     return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
            "       bluelight --check-data [--data DIR]\n"
+           "       bluelight --replay FILE [--data DIR]\n"
            "       bluelight\n"
            "\n"
-           "Script commands of the played game, beside the automation driver's:\n"
-           "  drive THROTTLE STEER [BRAKE]  hold the player's vehicle controls from the next\n"
-           "                                frame (-1..1, -1..1 with STEER > 0 to the right,\n"
-           "                                0..1) until the next drive\n"
-           "  get REF.velocity              a physics body's velocity, (x, y, z) in m/s\n";
+           "--data DIR names the folder of the scene files, or a folder that holds scenes/\n"
+           "(default: the game's own).\n"
+           "--record FILE (with --headless) writes every input of the run, with its frame and\n"
+           "frame time, for --replay FILE to play back headless: same build, same result.\n"
+           "Script commands beyond the time, state and SDK ones: press REF, call CLASS.OP [INT],\n"
+           "trigger SELF OTHER, collide SELF OTHER, pointer down|up|move DX DY, tap X Y (a press\n"
+           "and release at a point of the 1280 x 720 canvas), key NAME down|up (an SDL key name),\n"
+           "kill REF, background, foreground, network on|off, drive THROTTLE STEER [BRAKE]\n"
+           "(hold the player's vehicle controls from the next frame, -1..1, STEER > 0 to the "
+           "right,\n"
+           "BRAKE 0..1, until the next drive). Properties of an object include velocity, a\n"
+           "physics body's (x, y, z) in m/s, and rect, a UI object's (x, y, w, h) on the canvas.\n"
+           "See docs/driver.md.\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
@@ -42,6 +51,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!value(out.prefsFile)) return false;
         } else if (arg == "--data") {
             if (!value(out.dataDir)) return false;
+        } else if (arg == "--record") {
+            if (!value(out.recordFile)) return false;
+        } else if (arg == "--replay") {
+            if (!value(out.replayFile)) return false;
         } else if (arg == "--seed") {
             std::string text;
             if (!value(text)) return false;
@@ -59,6 +72,20 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     }
     if (headless && checkData) {
         error = "--headless and --check-data are separate runs";
+        return false;
+    }
+    if (!out.replayFile.empty()) {
+        // A replay is a run of its own: its seed, preferences and input are the recording's.
+        if (headless || checkData || !out.script.empty() || !out.prefsFile.empty() || haveSeed ||
+            !out.recordFile.empty()) {
+            error = "--replay FILE takes only --data";
+            return false;
+        }
+        out.mode = Mode::Replay;
+        return true;
+    }
+    if (checkData && !out.recordFile.empty()) {
+        error = "--check-data takes only --data";
         return false;
     }
     if (checkData) {
