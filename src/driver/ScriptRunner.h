@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 namespace bl {
 
+class Autoplay;
 class Component;
 class GameApp;
 class InputRecorder;
@@ -28,6 +30,7 @@ class Transcript;
 class ScriptRunner {
 public:
     ScriptRunner(GameApp& app, Transcript& transcript, std::ostream& errors);
+    ~ScriptRunner();
 
     int run(std::istream& script);
     // One line of a script; false when the run must stop (the error has been printed).
@@ -87,6 +90,9 @@ private:
     bool quit_ = false;
     bool releaseAfterNextFrame_ = false;  // a tap's pointer goes up after the next frame
     InputRecorder* recorder_ = nullptr;
+    // `autoplay on`: the autoplay plays each frame's controls before the frame runs.
+    std::unique_ptr<Autoplay> autoplay_;
+    bool autoplayOn_ = false;
     std::vector<KeptSetting> kept_;
     std::string keptError_;  // a kept setting that could not be applied
     int keptErrorLine_ = 0;
