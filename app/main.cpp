@@ -9,6 +9,7 @@
 #include "driver/GameApp.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
+#include "physics/StartPointCheck.h"
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
 #include "platform/StandIn.h"
@@ -34,6 +35,7 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
     std::string error = bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes());
+    if (error.empty()) error = bl::checkStartPoints(dataDir);
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;

@@ -9,11 +9,17 @@ const char* CommandLine::usage() {
            "       bluelight --check-data [--data DIR]\n"
            "       bluelight\n"
            "\n"
-           "script commands on foot (docs/shooter.md):\n"
-           "  move X Z      hold the on-foot movement at X right, Z forward (-1 to 1 each)\n"
-           "  aim REF       turn the on-foot player to face REF at once\n"
-           "  fire on|off   hold or release the on-foot player's trigger\n"
-           "  REF.health    property: the shooter kit's player or enemy, 0 when dead\n";
+           "Script commands of the played game, beside the automation driver's:\n"
+           "  drive THROTTLE STEER [BRAKE]  hold the player's vehicle controls from the next\n"
+           "                                frame (-1..1, -1..1 with STEER > 0 to the right,\n"
+           "                                0..1) until the next drive\n"
+           "  move X Z                      hold the on-foot movement from the next frame at X\n"
+           "                                right, Z forward (-1..1 each) until the next move\n"
+           "  aim REF                       turn the on-foot player to face REF at once\n"
+           "  fire on|off                   hold / release the on-foot player's trigger\n"
+           "  get REF.velocity              a physics body's velocity, (x, y, z) in m/s\n"
+           "  get REF.health                the shooter kit's player or enemy, 0 when dead\n"
+           "(on foot: docs/shooter.md)\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
