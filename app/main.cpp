@@ -12,6 +12,7 @@
 #include "driver/InputReplay.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
+#include "physics/StartPointCheck.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
@@ -36,8 +37,7 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
     if (!cl.recordFile.empty()) {
         std::string error;
         recorder = bl::InputRecorder::open(
-            cl.recordFile,
-            {cl.seed, bl::sceneFolder(dataDir), app.store().entries()}, error);
+            cl.recordFile, {cl.seed, bl::sceneFolder(dataDir), app.store().entries()}, error);
         if (!recorder) {
             std::cerr << "bluelight: " << error << '\n';
             return bl::ScriptRunner::kErrorStatus;
@@ -49,8 +49,7 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
 
 int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
     std::string error;
-    auto recording =
-        bl::InputRecording::read(cl.replayFile, bl::sceneFolder(dataDir), error);
+    auto recording = bl::InputRecording::read(cl.replayFile, bl::sceneFolder(dataDir), error);
     if (!recording) {
         std::cerr << "bluelight: the recording " << cl.replayFile << " is refused: " << error
                   << '\n';
@@ -68,6 +67,7 @@ int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
     std::string error = bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes());
+    if (error.empty()) error = bl::checkStartPoints(dataDir);
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;

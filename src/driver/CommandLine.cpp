@@ -10,15 +10,24 @@ const char* CommandLine::usage() {
            "       bluelight --replay FILE [--data DIR]\n"
            "       bluelight\n"
            "\n"
-           "--data DIR names the folder of the scene files, or a folder that holds scenes/\n"
-           "(default: the game's own).\n"
-           "--record FILE (with --headless) writes every input of the run, with its frame and\n"
-           "frame time, for --replay FILE to play back headless: same build, same result.\n"
-           "Script commands beyond the time, state and SDK ones: press REF, call CLASS.OP [INT],\n"
-           "trigger SELF OTHER, collide SELF OTHER, pointer down|up|move DX DY, tap X Y (a press\n"
-           "and release at a point of the 1280 x 720 canvas), key NAME down|up (an SDL key name),\n"
-           "kill REF, background, foreground, network on|off. Properties of an object include\n"
-           "rect, a UI object's (x, y, w, h) on the canvas. See docs/driver.md.\n";
+           "  --data DIR     the folder of the scene files, or a folder that holds scenes/\n"
+           "                 (default: the game's own)\n"
+           "  --record FILE  (with --headless) write every input of the run, with its frame and\n"
+           "                 frame time, for --replay FILE to play back headless: same build,\n"
+           "                 same result\n"
+           "\n"
+           "Script commands of the played game, beside the automation driver's:\n"
+           "  tap X Y                       a press at a point of the 1280 x 720 canvas in the\n"
+           "                                next frame, released in the frame after, hit-tested\n"
+           "                                like a click or a touch\n"
+           "  key NAME down|up              a key (an SDL key name: Up, W, Space, Escape, E)\n"
+           "                                goes down / up in the next frame\n"
+           "  drive THROTTLE STEER [BRAKE]  hold the player's vehicle controls from the next\n"
+           "                                frame (-1..1, -1..1 with STEER > 0 to the right,\n"
+           "                                0..1) until the next drive\n"
+           "  get REF.rect                  a UI object's rectangle on the canvas, (x, y, w, h)\n"
+           "  get REF.velocity              a physics body's velocity, (x, y, z) in m/s\n"
+           "See docs/driver.md.\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,

@@ -150,6 +150,11 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         else
             transcript_.line("FAIL line " + std::to_string(c.line) + ": no [" + c.arg(0) + "] " +
                              c.arg(1));
+        if (!found && transcript_.droppedLogLines() > 0)
+            transcript_.line("[driver] expect-log searched the last " +
+                             std::to_string(transcript_.logLineLimit()) + " log lines; " +
+                             std::to_string(transcript_.droppedLogLines()) +
+                             " older ones were no longer kept");
         failed_ = failed_ || !found;
     } else if (name == "press") {
         error = press(c);

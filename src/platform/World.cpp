@@ -433,9 +433,10 @@ void World::runPhysics() {
         runFixedUpdates();
         if (physicsHook_) physicsHook_(kPhysicsStep);
         if (contacts_.empty()) continue;
-        std::vector<QueuedContact> batch;
-        batch.swap(contacts_);
-        for (const QueuedContact& contact : batch) {
+        // Swapped with a kept batch, so that a step with contacts allocates nothing.
+        contactBatch_.clear();
+        contactBatch_.swap(contacts_);
+        for (const QueuedContact& contact : contactBatch_) {
             SceneObject* self = resolve(contact.self);
             const uint32_t hook = contact.kind == Contact::Trigger ? kHookTrigger : kHookCollision;
             for (std::size_t i = 0; self && i < self->components_.size(); ++i) {

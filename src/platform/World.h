@@ -178,7 +178,7 @@ private:
         Contact kind;
         ObjectId self, other;
     };
-    std::vector<QueuedContact> contacts_;
+    std::vector<QueuedContact> contacts_, contactBatch_;
     double physicsAccumulator_ = 0;
     std::function<void(double)> physicsHook_;
     std::function<void()> drawHook_;
