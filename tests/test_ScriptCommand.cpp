@@ -22,10 +22,10 @@ TEST(ScriptCommand, SplitsWordsAndKeepsTheFreeTextWhole) {
         {"consent form error Form  gone", {"consent", "form", "error", "Form  gone"}},
         {"ad reward coins 10", {"ad", "reward", "coins", "10"}},
         {"pointer move -3 2.5", {"pointer", "move", "-3", "2.5"}},
-        {"tap 640 402.5", {"tap", "640", "402.5"}},
-        {"key Escape down", {"key", "Escape", "down"}},
         {"drive 1 -0.5", {"drive", "1", "-0.5"}},
         {"drive -1 1 0.25", {"drive", "-1", "1", "0.25"}},
+        {"tap 640 402.5", {"tap", "640", "402.5"}},
+        {"key Escape down", {"key", "Escape", "down"}},
         {"trigger tag:Player new:Coin", {"trigger", "tag:Player", "new:Coin"}},
         // Windows line ends, with blanks on either side of the carriage return.
         {"frames 3 \r ", {"frames", "3"}},
