@@ -1,5 +1,6 @@
-// bluelight: the game. Headless, it plays a driver script frame by frame; with --check-data it
-// checks every scene file; otherwise it is the desktop game.
+// bluelight: the game. Headless, it plays a driver script frame by frame; with --window, the
+// same script against the drawn game; with --check-data it checks every scene file; otherwise it
+// is the game in a window.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -9,13 +10,18 @@
 #include "driver/GameApp.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
+#ifdef BL_DESKTOP
+#include "frontend/Frontend.h"
+#endif
+#include "platform/AssetFiles.h"
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
 #include "platform/StandIn.h"
 
 namespace {
 
-int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
+// A driver script, headless or (--window) against the drawn game.
+int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
     std::ifstream file;
     if (cl.script != "-") {
         file.open(cl.script);
@@ -28,12 +34,29 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
     bl::Transcript transcript(std::cout);
     bl::GameApp app({dataDir, cl.prefsFile, cl.seed}, transcript);
     bl::ScriptRunner runner(app, transcript, std::cerr);
-    return runner.run(script);
+#ifdef BL_DESKTOP
+    std::unique_ptr<bl::DrawnScript> drawn;
+    if (cl.mode == bl::CommandLine::Mode::Window) {
+        std::string error;
+        drawn = bl::DrawnScript::attach(app, runner, cl.width, cl.height, dataDir, error);
+        if (!drawn) {
+            std::cerr << "bluelight: " << error << '\n';
+            return 1;
+        }
+    }
+#endif
+    int status = runner.run(script);
+    // The run ends before the window goes: its last frame may still be drawing into it.
+    app.endRun();
+    return status;
 }
 
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
-    std::string error = bl::checkSceneFiles(dataDir);
+    std::string error = bl::checkSceneFiles(
+        dataDir, [&](const bl::SceneBlueprint& scene, const std::string& label) {
+            return bl::AssetFiles::checkSceneAssets(scene, label, dataDir);
+        });
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;
@@ -60,12 +83,18 @@ int main(int argc, char** argv) {
         case bl::CommandLine::Mode::CheckData:
             return checkData(dataDir);
         case bl::CommandLine::Mode::Headless:
-            return runHeadless(cl, dataDir);
+            return runScript(cl, dataDir);
+        case bl::CommandLine::Mode::Window:
         case bl::CommandLine::Mode::Desktop:
             break;
     }
-    std::cerr << "bluelight: the desktop build (a window, sound and controls) is not there yet.\n"
+#ifdef BL_DESKTOP
+    if (cl.mode == bl::CommandLine::Mode::Window) return runScript(cl, dataDir);
+    return bl::playInWindow(dataDir);
+#else
+    std::cerr << "bluelight: this build has no window (configure with -DBL_DESKTOP=ON).\n"
                  "To watch the game play its scripted demo headless, run scripts/play;\n"
                  "to drive it yourself: bluelight --headless --script FILE (see --help).\n";
     return 1;
+#endif
 }

@@ -8,16 +8,19 @@ namespace bl {
 
 // What `bluelight` was asked to do:
 //   bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]
+//   bluelight --window --script FILE [--size WxH] [--prefs PATH] [--data DIR] [--seed N]
 //   bluelight --check-data [--data DIR]
 //   bluelight                 (the desktop game)
 struct CommandLine {
-    enum class Mode { Desktop, Headless, CheckData, Help };
+    enum class Mode { Desktop, Headless, Window, CheckData, Help };
 
     Mode mode = Mode::Desktop;
     std::string script;  // "-" for standard input
     std::string prefsFile;
     std::string dataDir;
     uint64_t seed = 1;
+    int width = 1280;  // --size: the window's size in points
+    int height = 720;
 
     // false, with `error` set, when the arguments make no sense.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

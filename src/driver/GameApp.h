@@ -53,6 +53,9 @@ public:
     // Told of every component the scene loader makes, after its scene data and before its
     // on-creation step.
     void setAfterFields(std::function<void(Component&)> hook) { afterFields_ = std::move(hook); }
+    // Told of each run's new world before its first scene loads (the window sets its drawing
+    // there).
+    void setWorldHook(std::function<void(World&)> hook) { worldHook_ = std::move(hook); }
 
     static constexpr const char* kLaunchScene = "Splash";
 
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<SceneSource> scenes_;
     std::unique_ptr<World> world_;
     std::function<void(Component&)> afterFields_;
+    std::function<void(World&)> worldHook_;
 };
 
 }  // namespace bl

@@ -150,7 +150,7 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
 
 // ---- checking every file ----
 
-std::string checkSceneFiles(const fs::path& dataDir) {
+std::string checkSceneFiles(const fs::path& dataDir, const SceneCheck& more) {
     const fs::path dir = dataDir / "scenes";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return dir.string() + ": no scenes folder";
@@ -164,7 +164,12 @@ std::string checkSceneFiles(const fs::path& dataDir) {
         if (!isPlainName(file.stem().string()))
             return label + ": can't be loaded by its name; a scene name is a plain file name";
         std::string error;
-        if (!readSceneFile(file, label, Registry::instance(), error)) return error;
+        auto blueprint = readSceneFile(file, label, Registry::instance(), error);
+        if (!blueprint) return error;
+        if (more) {
+            error = more(*blueprint, label);
+            if (!error.empty()) return error;
+        }
     }
     return {};
 }

@@ -37,9 +37,13 @@ private:
     std::unique_ptr<SceneFileCache> cache_;
 };
 
-// Reads and checks every scene file in `<dataDir>/scenes/`, in name order; the first fault's
-// message, or empty when every file is sound.
-std::string checkSceneFiles(const std::filesystem::path& dataDir);
+// A further check of a scene that has read soundly (what it names outside the scene files):
+// the fault's message, or empty.
+using SceneCheck = std::function<std::string(const SceneBlueprint&, const std::string& label)>;
+
+// Reads and checks every scene file in `<dataDir>/scenes/`, in name order, each also with
+// `more` when given; the first fault's message, or empty when every file is sound.
+std::string checkSceneFiles(const std::filesystem::path& dataDir, const SceneCheck& more = {});
 
 // Reads and checks one scene file's text: nullptr with `error` at the first fault. `label`
 // names the file in messages.
