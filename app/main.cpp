@@ -53,10 +53,11 @@ int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
 
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
-    std::string error = bl::checkSceneFiles(
-        dataDir, [&](const bl::SceneBlueprint& scene, const std::string& label) {
-            return bl::AssetFiles::checkSceneAssets(scene, label, dataDir);
-        });
+    std::string error =
+        bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes(),
+                            [&](const bl::SceneBlueprint& scene, const std::string& label) {
+                                return bl::AssetFiles::checkSceneAssets(scene, label, dataDir);
+                            });
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;

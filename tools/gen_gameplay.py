@@ -15,6 +15,8 @@ import math
 import os
 import sys
 
+from scene_local import to_local
+
 CONTROLLER = "/LevelController"
 VEHICLES = 5
 CAR_SIZE = [2.0, 1.5, 4.6]
@@ -88,12 +90,12 @@ def roads(points, names):
     return obj("Roads", children=out)
 
 
-def district(seed, corner, far_corner, lot=22.0, storeys=(2, 9)):
+def district(seed, corner, far_corner, lot=22.0, storeys=(2, 9), name="District"):
     """The buildings of a level: a city block over the district's rectangle. The block keeps
     its lots clear of the roads, the routes and everything with a collider by itself."""
     centre = [(corner[0] + far_corner[0]) / 2, 0, (corner[2] + far_corner[2]) / 2]
     size = [abs(far_corner[0] - corner[0]), 0.0, abs(far_corner[2] - corner[2])]
-    return obj("District", pos=centre, comps=[
+    return obj(name, pos=centre, comps=[
         comp("CityBlock", size=size, lot=lot, minStoreys=storeys[0], maxStoreys=storeys[1],
              seed=seed)])
 
@@ -176,7 +178,7 @@ def cutscene(name, camera_pos, camera_target, extra=None):
     # A cutscene's camera draws over the driving camera while its cutscene is on.
     kids = [obj("CutsceneCamera", pos=camera_pos,
                 euler=[0, yaw_towards(camera_pos, camera_target), 0],
-                comps=[comp("Camera", fieldOfView=50.0, depth=1.0)])]
+                comps=[comp("Camera", fieldOfView=50.0, depth=2.0)])]
     if extra:
         kids += extra
     return obj(name, active=False, children=kids)
@@ -200,7 +202,11 @@ def level0():
     warehouse = [420, 0, 520]
     return obj("Level0", active=False, children=[
         start_point(car, 90),
-        district(10, [-70, 0, -70], [570, 0, 670]),
+        # The harbour square between the station and the gate stays open ground: the jeep
+        # may be driven straight across it.
+        district(10, [-70, 0, 0], [0, 0, 670]),
+        district(15, [0, 0, 410], [250, 0, 670], name="DistrictNorth"),
+        district(16, [250, 0, -70], [570, 0, 670], name="DistrictEast"),
         roads(route + [[270, 0, 440], [500, 0, 440], [500, 0, 600], [300, 0, 600]],
               ["StationRoad", "HarbourAvenue", "GateRoad", "QuayApproach", "EastQuay",
                "NorthQuay", "WarehouseRow"]),
@@ -279,7 +285,7 @@ def level2():
     rest_area = [2420, 0, 825]
     return obj("Level2", active=False, children=[
         start_point([2000, 0, 0], 0),
-        district(12, [1930, 0, -70], [2870, 0, 890], lot=28.0, storeys=(1, 5)),
+        district(12, [1930, 0, -20], [2870, 0, 890], lot=28.0, storeys=(1, 5)),
         roads([[2000, 0, 0]] + ring + [[2000, 0, 400]],
               ["OnRamp", "RingNorthWest", "RingNorth", "RingNorthEast", "RingEast",
                "RingSouthEast", "RingSouth", "RingSouthWest", "RingWest"]),
@@ -506,7 +512,7 @@ def scene():
         level0(), level1(), level2(), level3(), level4(),
         police_vehicles(),
         officers,
-        obj("DrivingCamera", pos=[0, 4, -8], comps=[comp("Camera", fieldOfView=60.0)]),
+        obj("DrivingCamera", pos=[0, 4, -8], comps=[comp("DrivingCamera"), comp("Camera", fieldOfView=60.0)]),
         obj("Look", comps=[comp("SceneLook")]),
         hud(),
         obj("HudNavigation", active=False, comps=[comp("HudNavigation", range=300.0)]),
@@ -570,7 +576,10 @@ def dump(value, indent=0):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = os.path.join(root, "data", "scenes", "Gameplay.json")
-    text = dump(plain(scene())) + "\n"
+    # Laid out here in world coordinates; the file stores them relative to each parent.
+    layout = scene()
+    to_local(layout["objects"])
+    text = dump(plain(layout)) + "\n"
     with open(out, "w") as f:
         f.write(text)
     print(f"wrote {out}", file=sys.stderr)

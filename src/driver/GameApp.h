@@ -12,6 +12,7 @@
 namespace bl {
 
 class Component;
+class PhysicsWorld;
 class PreferenceStore;
 class SceneSource;
 class StandIn;
@@ -58,6 +59,8 @@ public:
     void setWorldHook(std::function<void(World&)> hook) { worldHook_ = std::move(hook); }
 
     static constexpr const char* kLaunchScene = "Splash";
+    // The launch scene and the scenes the game goes on to: a folder of data holds each.
+    static std::vector<std::string> gameScenes() { return {kLaunchScene, "Mainmenu", "Gameplay"}; }
 
 private:
     void openStore();
@@ -70,6 +73,7 @@ private:
     HeadlessServices services_;
     std::unique_ptr<SceneSource> scenes_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<PhysicsWorld> physics_;  // goes after the world, whose bodies it runs
     std::function<void(Component&)> afterFields_;
     std::function<void(World&)> worldHook_;
 };

@@ -3,6 +3,7 @@
 #include "platform/CityBlock.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
+#include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/SceneLook.h"
 #include "platform/StandIn.h"
@@ -16,6 +17,7 @@ void registerAdsClasses(Registry& registry);
 void registerMenuClasses(Registry& registry);
 void registerGameplayClasses(Registry& registry);
 void registerGameplayStandIns(Registry& registry);
+void registerShooterClasses(Registry& registry);
 void registerMenuStandIns(Registry& registry);
 void registerAdStandIns(Registry& registry);
 void registerStartupStandIns(Registry& registry);
@@ -29,6 +31,7 @@ void registerGameClasses(Registry& registry) {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RectTransform::registerClass(registry);
     Image::registerClass(registry);
     Text::registerClass(registry);
     Button::registerClass(registry);
@@ -41,6 +44,7 @@ void registerGameClasses(Registry& registry) {
     CityBlock::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);
+    registerShooterClasses(registry);
     registerMenuStandIns(registry);
     registerAdStandIns(registry);
     registerStartupStandIns(registry);

@@ -1,7 +1,6 @@
 #include "frontend/EventTranslator.h"
 
-#include <algorithm>
-
+#include "platform/UiCanvas.h"
 #include "platform/World.h"
 
 namespace bl {
@@ -16,13 +15,10 @@ constexpr float kAxisPerPoint = 0.1f;
 
 void EventTranslator::toCanvas(float x, float y, int windowWidth, int windowHeight, float& cx,
                                float& cy) {
-    float scale = std::min(static_cast<float>(windowWidth) / kCanvasWidth,
-                           static_cast<float>(windowHeight) / kCanvasHeight);
-    if (scale <= 0) scale = 1;
-    float left = (static_cast<float>(windowWidth) - kCanvasWidth * scale) / 2;
-    float top = (static_cast<float>(windowHeight) - kCanvasHeight * scale) / 2;
-    cx = (x - left) / scale;
-    cy = (y - top) / scale;
+    float scale = UiCanvas::scaleFor(windowWidth, windowHeight);
+    if (!(scale > 0)) scale = 1;
+    cx = x / scale;
+    cy = y / scale;
 }
 
 EventTranslator::Action EventTranslator::translate(const SDL_Event& event, World& world,

@@ -14,13 +14,11 @@ public:
     // What the window itself must do about an event.
     enum class Action { None, Quit, ToggleFullscreen };
 
-    // The canvas is 1280 x 720 points, scaled to fit the window and centred in it.
-    static constexpr float kCanvasWidth = 1280.0f, kCanvasHeight = 720.0f;
-
     // `windowWidth` x `windowHeight`: the window's size in points (the mouse's units).
     Action translate(const SDL_Event& event, World& world, int windowWidth, int windowHeight);
 
-    // A window point as a canvas point.
+    // A window point as a canvas point: the canvas is scaled by the window's shorter side
+    // from its top left (UiCanvas).
     static void toCanvas(float x, float y, int windowWidth, int windowHeight, float& cx, float& cy);
 
 private:

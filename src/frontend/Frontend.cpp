@@ -12,6 +12,7 @@
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
 #include "platform/Log.h"
+#include "platform/UiCanvas.h"
 #include "platform/UserPaths.h"
 #include "platform/World.h"
 
@@ -119,6 +120,8 @@ int playInWindow(const std::string& dataDir) {
     while (playing && app.running()) {
         int width = 0, height = 0;
         SDL_GetWindowSize(window->window().sdl(), &width, &height);
+        // A window of another shape widens the canvas along its longer side.
+        app.world()->canvas().setSize(UiCanvas::sizeFor(width, height));
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (events.translate(event, *app.world(), width, height)) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/SceneSource.h"
 
@@ -41,9 +42,14 @@ private:
 // the fault's message, or empty.
 using SceneCheck = std::function<std::string(const SceneBlueprint&, const std::string& label)>;
 
-// Reads and checks every scene file in `<dataDir>/scenes/`, in name order, each also with
-// `more` when given; the first fault's message, or empty when every file is sound.
-std::string checkSceneFiles(const std::filesystem::path& dataDir, const SceneCheck& more = {});
+// Reads and checks every scene file in `<dataDir>/scenes/`, in name order (each also with
+// `more` when given), and that a file is there for each of `gameScenes` (the scenes the game's
+// code loads) and for each scene the data asks for (through operations that load scenes, bound
+// to its buttons). The first broken file's fault; else one line for each missing scene; empty
+// when the data is sound.
+std::string checkSceneFiles(const std::filesystem::path& dataDir,
+                            const std::vector<std::string>& gameScenes = {},
+                            const SceneCheck& more = {});
 
 // Reads and checks one scene file's text: nullptr with `error` at the first fault. `label`
 // names the file in messages.

@@ -12,10 +12,10 @@
 namespace bl {
 
 Renderer::Renderer(GlWindow& window, std::filesystem::path dataDir, Report report)
-    : window_(window), models_(dataDir, report), collector_(models_) {}
+    : window_(window), models_(dataDir, report), collector_(models_), ui_(dataDir, report) {}
 
 bool Renderer::init(std::string& error) {
-    return scene_.init(window_.glslPrefix(), error);
+    return scene_.init(window_.glslPrefix(), error) && ui_.init(window_.glslPrefix(), error);
 }
 
 void Renderer::draw(World& world) {
@@ -24,6 +24,7 @@ void Renderer::draw(World& world) {
     if (width <= 0 || height <= 0) return;
     collector_.collect(world, static_cast<float>(width) / static_cast<float>(height), list_);
     drawCalls_ = scene_.draw(list_, width, height);
+    drawCalls_ += ui_.draw(world, width, height);
     drawn_ = true;
 }
 

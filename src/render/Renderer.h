@@ -8,6 +8,7 @@
 #include "render/ModelLibrary.h"
 #include "render/SceneCollector.h"
 #include "render/SceneRenderer.h"
+#include "render/UiRenderer.h"
 
 namespace bl {
 
@@ -39,6 +40,7 @@ private:
     ModelLibrary models_;
     SceneCollector collector_;
     SceneRenderer scene_;
+    UiRenderer ui_;
     DrawList list_;
     bool drawn_ = false;
     int drawCalls_ = 0;
