@@ -85,7 +85,7 @@ def roads(points, names):
         mid = [(a[i] + b[i]) / 2 for i in range(3)]
         length = round(math.hypot(b[0] - a[0], b[2] - a[2]) + ROAD_WIDTH, 1)
         out.append(obj(name, pos=mid, euler=[0, yaw_towards(a, b), 0], comps=[
-            comp("MeshRenderer", shape="Plane", size=[ROAD_WIDTH, 0.0, length], color=ASPHALT,
+            comp("MeshRenderer", shape="Plane", size=[ROAD_WIDTH, 0.0, length], colour=ASPHALT,
                  surface="Road")]))
     return obj("Roads", children=out)
 

@@ -1,11 +1,22 @@
 #include "frontend/GameWindow.h"
 
+#include <SDL.h>
+
 #include <iostream>
 
 namespace bl {
 
 void GameWindow::report(const std::string& line) {
     std::cerr << "bluelight: " << line << '\n';
+}
+
+GameWindow::~GameWindow() {
+    // The GL objects go while their context lives, the window after them; then SDL lets go of
+    // what it keeps per thread.
+    mixer_.reset();
+    renderer_.reset();
+    window_.reset();
+    SDL_Quit();
 }
 
 std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string& error) {

@@ -25,6 +25,9 @@ public:
 
     // nullptr with the reason when there is no window or no GL context to be had.
     static std::unique_ptr<GameWindow> open(const Options& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
 
     GlWindow& window() { return *window_; }
     Renderer& renderer() { return *renderer_; }

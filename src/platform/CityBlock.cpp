@@ -150,7 +150,7 @@ void CityBlock::awake() {
             mesh->shape = MeshShape::Box;
             mesh->size = Vec3(width, height, depth);
             mesh->offset = Vec3(0, height / 2, 0);
-            mesh->color = colour;
+            mesh->colour = colour;
             mesh->surface = Surface::Building;
             auto* collider = building.addComponent<Collider>();
             collider->size = Vec3(width, height, depth);

@@ -18,7 +18,7 @@ void MeshRenderer::registerClass(Registry& r) {
         .field("model", &MeshRenderer::model)
         .field("size", &MeshRenderer::size)
         .field("offset", &MeshRenderer::offset)
-        .field("color", &MeshRenderer::color)
+        .field("colour", &MeshRenderer::colour)
         .field("surface", &MeshRenderer::surface);
 }
 

@@ -27,7 +27,7 @@ public:
     std::string model;  // data/models/<model>.json; empty for the primitive
     Vec3 size{1, 1, 1};
     Vec3 offset{0, 0, 0};  // from the object's origin, in its own axes
-    Vec3 color{0.8f, 0.8f, 0.8f};
+    Vec3 colour{0.8f, 0.8f, 0.8f};
     Surface surface = Surface::Plain;
 };
 

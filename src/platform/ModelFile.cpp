@@ -65,7 +65,7 @@ bool readPart(const json& j, ModelPart& part, std::string& error) {
     for (const auto& [key, value] : j.items()) {
         (void)value;
         if (key != "shape" && key != "size" && key != "offset" && key != "euler" &&
-            key != "color" && key != "surface") {
+            key != "colour" && key != "surface") {
             error = "unknown key \"" + key + "\"";
             return false;
         }
@@ -78,7 +78,7 @@ bool readPart(const json& j, ModelPart& part, std::string& error) {
     if (!readName(j, "shape", shapes, part.shape, error) ||
         !readName(j, "surface", surfaces, part.surface, error) ||
         !readVector(j, "size", part.size, error) || !readVector(j, "offset", part.offset, error) ||
-        !readVector(j, "euler", euler, error) || !readVector(j, "color", part.color, error))
+        !readVector(j, "euler", euler, error) || !readVector(j, "colour", part.colour, error))
         return false;
     part.rotation = quatFromEuler(euler);
     return true;

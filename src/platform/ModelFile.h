@@ -15,13 +15,13 @@ struct ModelPart {
     Vec3 size{1, 1, 1};
     Vec3 offset{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
-    Vec3 color{0.8f, 0.8f, 0.8f};
+    Vec3 colour{0.8f, 0.8f, 0.8f};
     Surface surface = Surface::Plain;
 };
 
 // A named model of data/models/: a small JSON list of primitives with offsets,
 //   { "parts": [ { "shape": "Box", "size": [2, 0.8, 4.6], "offset": [0, 0.6, 0],
-//                  "euler": [0, 0, 0], "color": [0.1, 0.2, 0.6], "surface": "Plain" } ] }
+//                  "euler": [0, 0, 0], "colour": [0.1, 0.2, 0.6], "surface": "Plain" } ] }
 // Every key of a part but "shape" may be left out.
 struct ModelFile {
     std::vector<ModelPart> parts;

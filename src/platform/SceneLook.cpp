@@ -5,14 +5,14 @@ namespace bl {
 void SceneLook::registerClass(Registry& r) {
     r.addClass<SceneLook>("SceneLook")
         .field("sunDirection", &SceneLook::sunDirection)
-        .field("sunColor", &SceneLook::sunColor)
+        .field("sunColour", &SceneLook::sunColour)
         .field("ambient", &SceneLook::ambient)
         .field("skyTop", &SceneLook::skyTop)
         .field("skyHorizon", &SceneLook::skyHorizon)
         .field("fogStart", &SceneLook::fogStart)
         .field("fogEnd", &SceneLook::fogEnd)
         .field("ground", &SceneLook::ground)
-        .field("groundColor", &SceneLook::groundColor);
+        .field("groundColour", &SceneLook::groundColour);
 }
 
 }  // namespace bl

@@ -23,13 +23,13 @@ struct DrawList {
     float farClip = 1000.0f;
 
     Vec3 sunDirection{0, -1, 0};
-    Vec3 sunColor{1, 1, 1};
+    Vec3 sunColour{1, 1, 1};
     Vec3 ambient{0.4f, 0.4f, 0.4f};
     Vec3 skyTop{0.2f, 0.4f, 0.8f};
     Vec3 skyHorizon{0.8f, 0.9f, 1.0f};
     float fogStart = 100, fogEnd = 800;
     bool ground = true;
-    Vec3 groundColor{0.4f, 0.6f, 0.3f};
+    Vec3 groundColour{0.4f, 0.6f, 0.3f};
 
     std::array<std::vector<float>, kPrimitiveCount> instances;
     int culled = 0;  // parts left out because the camera cannot see them

@@ -1,6 +1,7 @@
 #include "render/GlWindow.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace bl {
 
@@ -27,6 +28,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
         return nullptr;
     }
     std::unique_ptr<GlWindow> w(new GlWindow());
+    w->unseen_ = unseen;
     const Attempt attempts[] = {
         {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0},
         {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG}};
@@ -82,6 +84,12 @@ void GlWindow::drawableSize(int& width, int& height) const {
 }
 
 void GlWindow::swap() {
+    // A window nobody sees (SDL's offscreen one) shows nothing, and its swap does not finish
+    // the frame: the driver would keep every frame's work queued, and its memory.
+    if (unseen_) {
+        glFinish();
+        return;
+    }
     SDL_GL_SwapWindow(window_);
 }
 

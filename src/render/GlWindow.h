@@ -43,6 +43,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool es_ = false;
+    bool unseen_ = false;  // SDL's offscreen or dummy window
 };
 
 }  // namespace bl

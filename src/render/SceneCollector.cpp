@@ -69,14 +69,14 @@ void readLook(World& world, DrawList& out) {
     const SceneLook& look = found ? *found : defaults;
     Vec3 sun = look.sunDirection;
     out.sunDirection = glm::length(sun) > 1e-6f ? glm::normalize(sun) : Vec3(0, -1, 0);
-    out.sunColor = look.sunColor;
+    out.sunColour = look.sunColour;
     out.ambient = look.ambient;
     out.skyTop = look.skyTop;
     out.skyHorizon = look.skyHorizon;
     out.fogStart = look.fogStart;
     out.fogEnd = std::max(look.fogEnd, look.fogStart + 1.0f);
     out.ground = look.ground;
-    out.groundColor = look.groundColor;
+    out.groundColour = look.groundColour;
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         const Vec3 origin = object.position() + object.rotation() * mesh->offset;
         if (mesh->model.empty()) {
             addInstance(out, frustum, mesh->shape, origin, object.rotation(), mesh->size,
-                        mesh->color, mesh->surface);
+                        mesh->colour, mesh->surface);
             continue;
         }
         const ModelFile* model = models_.find(mesh->model, object);
@@ -124,7 +124,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         for (const ModelPart& part : model->parts) {
             Vec3 at = origin + object.rotation() * (part.offset * mesh->size);
             addInstance(out, frustum, part.shape, at, object.rotation() * part.rotation,
-                        part.size * mesh->size, part.color, part.surface);
+                        part.size * mesh->size, part.colour, part.surface);
         }
     }
 }

@@ -179,11 +179,17 @@ bool SceneRenderer::init(const char* glslPrefix, std::string& error) {
     return true;
 }
 
+void SceneRenderer::upload(const std::vector<float>& data) {
+    // A fresh store each frame: the driver need not wait for the last frame's draws to end.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+}
+
 void SceneRenderer::setLookUniforms(const DrawList& list) {
     glUniformMatrix4fv(mesh_.uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(list.viewProjection));
     setVec3(mesh_, "uSunDirection", list.sunDirection);
-    setVec3(mesh_, "uSunColour", list.sunColor);
+    setVec3(mesh_, "uSunColour", list.sunColour);
     setVec3(mesh_, "uAmbient", list.ambient);
     setVec3(mesh_, "uFogColour", list.skyHorizon);
     setVec3(mesh_, "uEye", list.eye);
@@ -246,16 +252,14 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
                            reach,
                            1,
                            reach,
-                           list.groundColor.x,
-                           list.groundColor.y,
-                           list.groundColor.z,
+                           list.groundColour.x,
+                           list.groundColour.y,
+                           list.groundColour.z,
                            0};
         glDisable(GL_DEPTH_TEST);
         glBindVertexArray(ground_.vao);
         glBindBuffer(GL_ARRAY_BUFFER, ground_.instances);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(groundInstance_.size() * sizeof(float)),
-                     groundInstance_.data(), GL_STREAM_DRAW);
+        upload(groundInstance_);
         glDrawArraysInstanced(GL_TRIANGLES, 0, ground_.vertexCount, 1);
         ++calls;
     }
@@ -268,9 +272,7 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
         Batch& batch = batches_[static_cast<std::size_t>(shape)];
         glBindVertexArray(batch.vao);
         glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
-        // A fresh store each frame: the driver need not wait for last frame's draw.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                     data.data(), GL_STREAM_DRAW);
+        upload(data);
         // Planes are seen from below too (a ramp's underside): no culling for them.
         if (static_cast<MeshShape>(shape) == MeshShape::Plane)
             glDisable(GL_CULL_FACE);

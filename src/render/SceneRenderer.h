@@ -31,6 +31,8 @@ private:
     };
     void makeBatch(Batch& batch, MeshShape shape);
     void setLookUniforms(const DrawList& list);
+    // Writes this frame's instances into the bound array buffer.
+    static void upload(const std::vector<float>& data);
 
     GlProgram mesh_, sky_;
     std::array<Batch, kPrimitiveCount> batches_{};

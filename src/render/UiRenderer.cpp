@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "platform/AssetFiles.h"
 #include "platform/SceneObject.h"
@@ -43,6 +45,17 @@ void main() {
 )";
 
 const Colour kMissing{1.0f, 0.0f, 1.0f, 1.0f};
+constexpr std::uintmax_t kMaxSpriteBytes = 4 << 20;
+
+bool readSvg(const std::filesystem::path& file, std::string& out) {
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes > kMaxSpriteBytes) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
 
 Colour times(const Colour& a, const Colour& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -103,16 +116,22 @@ const UiRenderer::Texture* UiRenderer::sprite(const std::string& name, int width
     if (it == sprites_.end()) {
         Texture texture;
         std::filesystem::path file = AssetFiles::sprite(dataDir_, name);
-        SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(file.string().c_str(), "rb");
-        SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (surface) {
-            texture.id = upload(surface, texture.width, texture.height);
-            SDL_FreeSurface(surface);
+        std::string svg;
+        bool found = !file.empty() && readSvg(file, svg);
+        // SDL_image loses a little memory on text that is no SVG at all: such a file never
+        // reaches it.
+        if (found && svg.find("<svg") != std::string::npos) {
+            SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+            SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (surface) {
+                texture.id = upload(surface, texture.width, texture.height);
+                SDL_FreeSurface(surface);
+            }
         }
         if (!texture.id) {
             std::string what = file.empty() ? "sprite \"" + name + "\" is not a plain name"
-                               : rw         ? "sprite " + file.string() + " cannot be drawn"
+                               : found      ? "sprite " + file.string() + " cannot be drawn"
                                             : "sprite " + file.string() + " is missing";
             reportOnce("sprite:" + name,
                        what + " (asked for by " + asker.path() + "); drawn as a magenta box");

@@ -1,12 +1,28 @@
 # Runs a picture script against the drawn game and compares every picture it takes
 # (`screenshot NAME.png`, written in OUT) with its reference in REF.
+# With DATA, the script plays the scenes of that folder; with REPORTS, standard error must hold
+# each of those lines (|-separated) exactly once.
 #   cmake -DEXE=bluelight -DCOMPARE=picture_compare -DSCRIPT=FILE -DOUT=DIR -DREF=DIR
-#         -P pictures.cmake
+#         [-DDATA=DIR] [-DREPORTS=line|line] -P pictures.cmake
 file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${EXE} --window --script ${SCRIPT} WORKING_DIRECTORY ${OUT}
+set(data_args)
+if(DATA)
+  set(data_args --data ${DATA})
+endif()
+execute_process(COMMAND ${EXE} --window --script ${SCRIPT} ${data_args} WORKING_DIRECTORY ${OUT}
                 OUTPUT_VARIABLE out ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the picture script ended with status ${status}:\n${out}\n${errors}")
+endif()
+if(REPORTS)
+  string(REPLACE "|" ";" REPORTS "${REPORTS}")
+  foreach(report ${REPORTS})
+    string(FIND "${errors}" "${report}" first)
+    string(FIND "${errors}" "${report}" last REVERSE)
+    if(first EQUAL -1 OR NOT first EQUAL last)
+      message(FATAL_ERROR "standard error should say once: ${report}\nit says:\n${errors}")
+    endif()
+  endforeach()
 endif()
 file(STRINGS ${SCRIPT} shots REGEX "^screenshot ")
 if(NOT shots)
