@@ -56,7 +56,7 @@ std::string checkValue(const FieldInfo& field, const BlueprintValue& value,
                 return checkName(field.name, value.text, dataDir);
             return "";
         case FieldKind::SpriteName:
-            if (!kCheckSprites || value.text.empty()) return "";
+            if (value.text.empty()) return "";
             return checkName("sprite", value.text, dataDir);
         case FieldKind::Array:
             for (const BlueprintValue& entry : value.entries) {

@@ -18,12 +18,8 @@ std::filesystem::path font(const std::filesystem::path& dataDir, const std::stri
 std::filesystem::path sprite(const std::filesystem::path& dataDir, const std::string& name);
 bool isPlainName(const std::string& name);
 
-// Whether --check-data also checks sprite names: off until the sprites are drawn, since every
-// sprite a scene names would be reported missing until then.
-inline constexpr bool kCheckSprites = false;
-
-// The first model, font (or sprite, once kCheckSprites) that a scene names and that is
-// missing or broken, as "<label>: <object path>: <what>"; empty when all are sound.
+// The first model, font or sprite that a scene names and that is missing or broken, as
+// "<label>: <object path>: <what>"; empty when all are sound.
 std::string checkSceneAssets(const SceneBlueprint& scene, const std::string& label,
                              const std::filesystem::path& dataDir);
 }  // namespace AssetFiles
