@@ -1,6 +1,6 @@
 // bluelight: the game. Headless, it plays a driver script frame by frame; with --window, the
-// same script against the drawn game; with --check-data it checks every scene file; otherwise it
-// is the game in a window.
+// same script against the drawn game; with --replay, a recorded run; with --check-data it
+// checks every scene file; otherwise it is the game in a window.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -8,17 +8,27 @@
 
 #include "driver/CommandLine.h"
 #include "driver/GameApp.h"
+#include "driver/InputRecorder.h"
+#include "driver/InputRecording.h"
+#include "driver/InputReplay.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
 #ifdef BL_DESKTOP
 #include "frontend/Frontend.h"
 #endif
+#include "physics/StartPointCheck.h"
 #include "platform/AssetFiles.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
 #include "platform/StandIn.h"
 
 namespace {
+
+// The folder that holds scenes/, models/, sprites/ and fonts/, whichever folder --data names.
+std::string assetFolder(const std::string& dataDir) {
+    return bl::sceneFolder(dataDir).parent_path().string();
+}
 
 // A driver script, headless or (--window) against the drawn game.
 int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
@@ -34,11 +44,23 @@ int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
     bl::Transcript transcript(std::cout);
     bl::GameApp app({dataDir, cl.prefsFile, cl.seed}, transcript);
     bl::ScriptRunner runner(app, transcript, std::cerr);
+    std::unique_ptr<bl::InputRecorder> recorder;
+    if (!cl.recordFile.empty()) {
+        std::string error;
+        recorder = bl::InputRecorder::open(
+            cl.recordFile, {cl.seed, bl::sceneFolder(dataDir), app.store().entries()}, error);
+        if (!recorder) {
+            std::cerr << "bluelight: " << error << '\n';
+            return bl::ScriptRunner::kErrorStatus;
+        }
+        runner.setRecorder(recorder.get());
+    }
 #ifdef BL_DESKTOP
     std::unique_ptr<bl::DrawnScript> drawn;
     if (cl.mode == bl::CommandLine::Mode::Window) {
         std::string error;
-        drawn = bl::DrawnScript::attach(app, runner, cl.width, cl.height, dataDir, error);
+        drawn =
+            bl::DrawnScript::attach(app, runner, cl.width, cl.height, assetFolder(dataDir), error);
         if (!drawn) {
             std::cerr << "bluelight: " << error << '\n';
             return 1;
@@ -51,13 +73,32 @@ int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
     return status;
 }
 
+int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
+    std::string error;
+    auto recording = bl::InputRecording::read(cl.replayFile, bl::sceneFolder(dataDir), error);
+    if (!recording) {
+        std::cerr << "bluelight: the recording " << cl.replayFile << " is refused: " << error
+                  << '\n';
+        return bl::ScriptRunner::kErrorStatus;
+    }
+    bl::Transcript transcript(std::cout);
+    bl::GameApp app({dataDir, {}, recording->seed}, transcript);
+    for (const auto& [key, value] : recording->prefs) app.store().setInt(key, value);
+    bl::ScriptRunner runner(app, transcript, std::cerr);
+    const int status = bl::replayRecording(*recording, runner);
+    transcript.flush();
+    return status;
+}
+
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
+    const std::string assets = assetFolder(dataDir);
     std::string error =
         bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes(),
                             [&](const bl::SceneBlueprint& scene, const std::string& label) {
-                                return bl::AssetFiles::checkSceneAssets(scene, label, dataDir);
+                                return bl::AssetFiles::checkSceneAssets(scene, label, assets);
                             });
+    if (error.empty()) error = bl::checkStartPoints(dataDir);
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;
@@ -85,13 +126,15 @@ int main(int argc, char** argv) {
             return checkData(dataDir);
         case bl::CommandLine::Mode::Headless:
             return runScript(cl, dataDir);
+        case bl::CommandLine::Mode::Replay:
+            return runReplay(cl, dataDir);
         case bl::CommandLine::Mode::Window:
         case bl::CommandLine::Mode::Desktop:
             break;
     }
 #ifdef BL_DESKTOP
     if (cl.mode == bl::CommandLine::Mode::Window) return runScript(cl, dataDir);
-    return bl::playInWindow(dataDir);
+    return bl::playInWindow(assetFolder(dataDir));
 #else
     std::cerr << "bluelight: this build has no window (configure with -DBL_DESKTOP=ON).\n"
                  "To watch the game play its scripted demo headless, run scripts/play;\n"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,27 @@ TEST_F(LogTest, OtherThreadsLinesWaitForTheDrainInOrder) {
     }
     EXPECT_EQ(nextX, kLines);
     EXPECT_EQ(nextY, kLines);
+}
+
+TEST_F(LogTest, WorkRunAsAnotherThreadQueuesItsLinesUntilTheDrain) {
+    Log::runAsOtherThread([] {
+        Log::info("background");
+        // Nested work is still the other thread's; leaving it does not end the outer one.
+        Log::runAsOtherThread([] { Log::error("nested"); });
+        Log::info("after nested");
+    });
+    Log::info("main");
+    ASSERT_EQ(seen_, std::vector<std::string>{"[info] main"});
+    Log::drainQueued();
+    EXPECT_EQ(seen_, (std::vector<std::string>{"[info] main", "[info] background", "[error] nested",
+                                               "[info] after nested"}));
+}
+
+TEST_F(LogTest, WorkRunAsAnotherThreadThatThrowsLeavesTheMainThreadAsItWas) {
+    EXPECT_THROW(Log::runAsOtherThread([] { throw std::runtime_error("fails"); }),
+                 std::runtime_error);
+    Log::info("main");
+    EXPECT_EQ(seen_, std::vector<std::string>{"[info] main"});
 }
 
 TEST_F(LogTest, RecentGivesTheLastLinesOldestFirst) {

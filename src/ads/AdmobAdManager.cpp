@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <type_traits>
 
 #include "menu/PlayerSelectionController.h"
 #include "platform/AppServices.h"
+#include "platform/CharConv.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "startup/PreferenceKeys.h"
@@ -18,7 +20,12 @@ namespace {
 template <class Number>
 std::string shortestText(Number value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::to_chars_result result;
+    if constexpr (std::is_floating_point_v<Number>) {
+        result = toChars(buffer, buffer + sizeof buffer, value);
+    } else {
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    }
     return std::string(buffer, result.ptr);
 }
 

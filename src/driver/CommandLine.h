@@ -10,14 +10,17 @@ namespace bl {
 //   bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]
 //   bluelight --window --script FILE [--size WxH] [--prefs PATH] [--data DIR] [--seed N]
 //   bluelight --check-data [--data DIR]
+//   bluelight --replay FILE [--data DIR]
 //   bluelight                 (the desktop game)
 struct CommandLine {
-    enum class Mode { Desktop, Headless, Window, CheckData, Help };
+    enum class Mode { Desktop, Headless, Window, CheckData, Replay, Help };
 
     Mode mode = Mode::Desktop;
     std::string script;  // "-" for standard input
     std::string prefsFile;
     std::string dataDir;
+    std::string recordFile;  // --record: where the run's input is written
+    std::string replayFile;  // --replay: the recording to play back
     uint64_t seed = 1;
     int width = 1280;  // --size: the window's size in points
     int height = 720;

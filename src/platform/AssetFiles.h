@@ -19,7 +19,8 @@ std::filesystem::path sprite(const std::filesystem::path& dataDir, const std::st
 bool isPlainName(const std::string& name);
 
 // The first model, font or sprite that a scene names and that is missing or broken, as
-// "<label>: <object path>: <what>"; empty when all are sound.
+// "<label>: <object path>: <what>"; empty when all are sound. Sprites are looked for only in a
+// data folder that has a sprites/ folder.
 std::string checkSceneAssets(const SceneBlueprint& scene, const std::string& label,
                              const std::filesystem::path& dataDir);
 }  // namespace AssetFiles

@@ -24,6 +24,7 @@ struct LogState {
     std::thread::id mainThread;             // none until setMainThread()
     std::deque<Line> ready;                 // waiting for the sink, in order
     std::vector<Line> queued;               // other threads' lines, waiting for drainQueued()
+    int otherThreadWork = 0;                // runAsOtherThread() calls in progress
     bool delivering = false;
     std::deque<std::string> recent;
 };
@@ -92,7 +93,8 @@ void Log::write(LogLevel level, std::string_view text) {
     s.recent.push_back(std::move(formatted));
     if (s.recent.size() > kRecentCapacity) s.recent.pop_front();
 
-    if (s.mainThread != std::thread::id{} && std::this_thread::get_id() != s.mainThread) {
+    if (s.otherThreadWork > 0 ||
+        (s.mainThread != std::thread::id{} && std::this_thread::get_id() != s.mainThread)) {
         s.queued.push_back(std::move(line));
         return;
     }
@@ -120,6 +122,24 @@ void Log::drainQueued() {
     for (Line& line : s.queued) s.ready.push_back(std::move(line));
     s.queued.clear();
     deliverReady(s, lock);
+}
+
+void Log::runAsOtherThread(const std::function<void()>& work) {
+    LogState& s = state();
+    struct Scope {
+        LogState& s;
+        explicit Scope(LogState& state) : s(state) {
+            std::lock_guard lock(s.mutex);
+            ++s.otherThreadWork;
+        }
+        ~Scope() {
+            std::lock_guard lock(s.mutex);
+            --s.otherThreadWork;
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    } scope(s);
+    work();
 }
 
 std::vector<std::string> Log::recent(std::size_t count) {

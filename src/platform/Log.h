@@ -29,6 +29,9 @@ public:
     // every line goes to the sink at once.
     static void setMainThread();
     static void drainQueued();  // hands the queued lines of other threads to the sink
+    // Runs `work` on this thread as if on another: its lines are queued like another thread's.
+    // A build without threads runs its background work this way, with the same output order.
+    static void runAsOtherThread(const std::function<void()>& work);
 
     // The last `count` lines written (for crash reports), oldest first, formatted "[info] TEXT".
     static std::vector<std::string> recent(std::size_t count = 50);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/BrowserStorage.h"
 #include "platform/Log.h"
 
 // File format: one `key = value` line per key, sorted by key, each value a decimal 32-bit
@@ -49,6 +50,14 @@ constexpr std::size_t kMaxKeyLength = 256;
 // Lets a burst of writes (one frame's, a purchase's) reach the file as one replace.
 constexpr auto kCoalesceDelay = std::chrono::milliseconds(20);
 constexpr auto kRetryDelay = std::chrono::seconds(1);
+// A build without threads (the browser's) writes the file inside setInt instead, at once; its
+// file system is in memory, so that costs little, and no write waits on a frame that may never
+// come (a closed tab).
+#if defined(BL_SINGLE_THREADED)
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 
 std::atomic<PreferenceStore*> currentStore{nullptr};
 std::atomic<unsigned> temporaryCount{0};
@@ -233,6 +242,18 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+// Renames only when `to` does not exist; fails with ENOSYS where the system cannot tell.
+int renameNoReplace(const char* from, const char* to) {
+#if defined(RENAME_NOREPLACE)
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 std::string utcStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -288,6 +309,7 @@ std::optional<std::string> replaceFile(const std::filesystem::path& file, std::s
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    persistBrowserStorage();
     return std::nullopt;
 }
 
@@ -313,7 +335,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (file_.empty()) return;
     load();
     if (file_.empty()) return;
-    writer_ = std::thread([this] { writerLoop(); });
+    if (kWriterThread) writer_ = std::thread([this] { writerLoop(); });
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -324,8 +346,8 @@ PreferenceStore::~PreferenceStore() {
         }
         wake_.notify_all();
         writer_.join();
-        flush();
     }
+    flush();
     PreferenceStore* self = this;
     currentStore.compare_exchange_strong(self, nullptr);
 }
@@ -354,6 +376,7 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
         Log::error("preferences: the key " + printable(key) +
                    " cannot be stored in a file; its value is kept for this run only");
     }
+    if (!kWriterThread) flush();
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
@@ -462,7 +485,7 @@ std::optional<std::filesystem::path> PreferenceStore::moveAside() {
     const std::string base = file_.string() + ".corrupt-" + utcStamp();
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        if (renameNoReplace(file_.c_str(), aside.c_str()) == 0) {
             return aside;
         }
         if (errno == EEXIST) continue;

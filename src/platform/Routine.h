@@ -1,8 +1,8 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include "platform/Coroutine.h"
 
 namespace bl {
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/CharConv.h"
+
 namespace bl {
 
 namespace {
@@ -320,7 +322,7 @@ private:
             }
         }
         // Out of range (overflow, underflow) is the full parser's to decide.
-        const auto r = std::from_chars(start, p_, n.value.real);
+        const auto r = fromChars(start, p_, n.value.real);
         if (r.ec != std::errc() || r.ptr != p_) return false;
         n.kind = Kind::Float;
         return true;

@@ -54,7 +54,7 @@ bool Scheduler::alive(RoutineId id) const {
 void Scheduler::release(uint32_t slot) {
     RoutineSlot& r = routines_[slot];
     const RoutineId id{slot, r.generation};
-    const Routine::Handle handle = r.handle;
+    Routine::Handle handle = r.handle;  // not const: older libc++ lacks a const destroy()
     const ObjectId owner = r.owner;
     const uint32_t ownerIndex = r.ownerIndex;
     r.handle = {};

@@ -1,12 +1,13 @@
-#include "sim/AdNetworkStandIn.h"
+#include "sdk/AdNetworkStandIn.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "platform/AppServices.h"
+#include "platform/CharConv.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
-#include "sim/CommandText.h"
+#include "sdk/CommandText.h"
 
 namespace bl {
 
@@ -26,7 +27,7 @@ std::optional<AdFormat> formatNamed(const std::string& name) {
 
 std::optional<double> secondsIn(const std::string& text) {
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
@@ -234,8 +235,10 @@ std::shared_ptr<BannerAd> AdNetworkStandIn::createBanner(int32_t slot, const std
 
 // GCC 12 at -O2 takes the text inside an empty std::optional<AdError> for uninitialised when the
 // optional is copied into the callback; it is a known false positive of that compiler.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void AdNetworkStandIn::load(AdFormat format, const std::string& unitId, const AdRequest&,
                             LoadCallback onResult) {
     trace(std::string("[ads] load ") + formatName(format) + " " + unitId);
@@ -260,7 +263,9 @@ void AdNetworkStandIn::load(AdFormat format, const std::string& unitId, const Ad
              });
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 void AdNetworkStandIn::queueClose(const std::shared_ptr<Ad>& ad, bool payReward, double due) {
     due_.add(due, [this, ad, payReward] {
@@ -344,7 +349,7 @@ std::string AdNetworkStandIn::adCommand(const std::vector<std::string>& words) {
         if (words.size() == 4) {
             double amount = 0;
             const std::string& text = words[3];
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
+            const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), amount);
             if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(amount))
                 return "ad reward: the amount is not a number";
             reward = AdReward{words[2], amount};

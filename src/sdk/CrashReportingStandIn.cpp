@@ -1,7 +1,9 @@
 // The crash-reporting SDK's stand-in. Its dependency check answers on a thread of its own, as
 // the real SDK's task machinery does; the main thread collects the answer at the start of the
-// next frame, so its lines land at the same place on every run.
+// next frame, so its lines land at the same place on every run. A build without threads runs
+// the check at that moment instead, as if it had run on its own thread meanwhile.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -79,7 +81,13 @@ private:
     // On the main thread: waits for every check asked so far, then prints what they did.
     void collectAnswers() {
         if (checks_.empty()) return;
-        for (std::thread& check : checks_) check.join();
+        for (Check& check : checks_) {
+#if defined(BL_SINGLE_THREADED)
+            Log::runAsOtherThread(check);
+#else
+            check.join();
+#endif
+        }
         checks_.clear();
         std::vector<std::string> lines;
         {
@@ -92,7 +100,12 @@ private:
 
     DependencyStatus status_ = DependencyStatus::Available;
     uint64_t run_ = 0;
-    std::vector<std::thread> checks_;
+#if defined(BL_SINGLE_THREADED)
+    using Check = std::function<void()>;
+#else
+    using Check = std::thread;
+#endif
+    std::vector<Check> checks_;
 
     std::mutex mutex_;  // lines_: written by the checks' threads
     std::vector<std::string> lines_;
