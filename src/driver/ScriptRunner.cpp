@@ -198,6 +198,9 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         app_.services().setNetwork(c.arg(0) == "on");
     } else if (name == "prefs") {
         error = prefs(c);
+    } else if (name == "screenshot") {
+        if (!screenshot_) return "screenshot needs a drawn game (--window)";
+        error = screenshot_(c.arg(0));
     } else {
         // ads, ad, consent, crash, kill: the stand-in SDKs and packages.
         if ((name == "consent" || name == "crash") && app_.running())

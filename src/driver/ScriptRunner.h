@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -36,6 +37,11 @@ public:
     // One line of a script; false when the run must stop (the error has been printed).
     bool runLine(const std::string& text, int line);
     int exitStatus() const { return failed_ ? 1 : 0; }
+    // How `screenshot FILE` writes the last drawn frame: "" when written, else why not. Runs
+    // without a window have none, and the command is an error there.
+    void setScreenshot(std::function<std::string(const std::string&)> take) {
+        screenshot_ = std::move(take);
+    }
 
     // Writes the run to `recorder` as it goes: the driver lines that act outside the input
     // queue, and (through the world) every input event, frame and background / return.
@@ -96,6 +102,7 @@ private:
     std::vector<KeptSetting> kept_;
     std::string keptError_;  // a kept setting that could not be applied
     int keptErrorLine_ = 0;
+    std::function<std::string(const std::string&)> screenshot_;
 };
 
 }  // namespace bl
