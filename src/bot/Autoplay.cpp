@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <typeindex>
 
 #include "bot/RoadMap.h"
@@ -142,6 +143,11 @@ void Autoplay::beforeFrame(World& world, double dt) {
     tapper_.beforeFrame(world);
     waitToTap_ = std::max(0.0f, waitToTap_ - static_cast<float>(dt));
     const float gameDt = static_cast<float>(dt * world.clock().timeScale);
+    if (world.sceneName() != "Gameplay") {
+        enterLeg(Leg::Idle);
+        if (demo_) chooseNextLevel(world);
+        return;
+    }
     if (handlePanels(world)) return;
     if (handleButtons(world)) return;
 
@@ -173,6 +179,7 @@ bool Autoplay::handlePanels(World& world) {
         const char* button = complete ? "/CompletePanel/NextButton" : "/FailPanel/RestartButton";
         if (tap(world, world.findByPath(button))) {
             waitToTap_ = kTapPause;
+            if (complete) demoLevel_ = (demoLevel_ + 1) % kLevels;
             // The next level is a new leg of play.
             route_ = Route();
             routeArrows_ = {};
@@ -181,8 +188,30 @@ bool Autoplay::handlePanels(World& world) {
     return true;
 }
 
+void Autoplay::chooseNextLevel(World& world) {
+    if (waitToTap_ > 0) return;
+    // The menu's way into a level: Play, the garage's car, the career, then the level itself
+    // (the first one when the next in turn is still locked).
+    const std::string level = "/Canvas/LevelSelectionPanel/Level" + std::to_string(demoLevel_);
+    const std::string steps[] = {"/Canvas/NotEnoughMoney/Close",
+                                 "/Canvas/MainMenuPanel/Play",
+                                 "/Canvas/GaragePanel/Select",
+                                 "/Canvas/ModeSelectionPanel/Career",
+                                 level,
+                                 "/Canvas/LevelSelectionPanel/Level0"};
+    for (const std::string& step : steps) {
+        if (tap(world, world.findByPath(step))) {
+            waitToTap_ = kTapPause;
+            return;
+        }
+    }
+}
+
 bool Autoplay::tap(World& world, const SceneObject* button) {
-    if (!tapping_) return button && button->activeInHierarchy();
+    if (!tapping_) {
+        const auto* b = button ? button->getComponent<Button>() : nullptr;
+        return b && b->canPress();
+    }
     return tapper_.tap(world, button);
 }
 

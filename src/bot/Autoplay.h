@@ -47,6 +47,8 @@ private:
 
     bool handlePanels(World& world);
     bool handleButtons(World& world);
+    // Demo mode outside a level: taps through the menu into the next level in turn.
+    void chooseNextLevel(World& world);
     bool tap(World& world, const SceneObject* button);
     void drive(World& world, float dt);
     void followRoute(World& world, SceneObject& arrows, const CarPilot::Car& car, float dt);
@@ -67,6 +69,8 @@ private:
     Leg leg_ = Leg::Idle;
     bool demo_ = false;
     bool tapping_ = true;
+    static constexpr int kLevels = 5;
+    int demoLevel_ = 0;  // the level the demo plays next
     bool atPanel_ = false;
     float waitToTap_ = 0;  // real seconds before the next tap on a button that stays up
 
