@@ -164,6 +164,26 @@ TEST_F(ShooterKitTest, AnEnemyThatLosesSightOfTheOfficerGoesAfterIt) {
     EXPECT_LT(gunman.object().position().z, 10.0f - gunman.moveSpeed * 1.5f);
 }
 
+TEST_F(ShooterKitTest, TuningOutOfRangeInTheDataKeepsTheFightSound) {
+    ShooterPlayer& player = officer(Vec3(0, 0, 0));
+    player.magazineSize = 0;
+    player.reloadSeconds = -1;
+    player.shotInterval = -1;
+    ShooterEnemy& gunman = enemy(Vec3(0, 0, 10));
+    gunman.sightInterval = 0;
+    gunman.turnSpeed = -50;
+    gunman.moveSpeed = -3;
+    gunman.burstShots = 0;
+    gunman.burstPause = -1;
+    gunman.spreadTighten = 0;
+    scriptedOnFoot().fire = true;
+    run(2.0);
+    // A magazine of at least one round, refilled at once; looks no more often than 20 a second.
+    EXPECT_GT(player.kit().shotsFired, 0);
+    EXPECT_LE(gunman.kit().looks, 41);
+    EXPECT_NEAR(gunman.object().position().z, 10.0f, 1e-3f);  // it walks nowhere
+}
+
 TEST_F(ShooterKitTest, AnEnemyOutOfRangeStaysIdle) {
     officer(Vec3(0, 0, 0));
     ShooterEnemy& gunman = enemy(Vec3(0, 0, 30));

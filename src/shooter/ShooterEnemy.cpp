@@ -157,7 +157,8 @@ void ShooterEnemy::fight(float dt) {
     // Turn toward the officer, no faster than turnSpeed.
     const float want = yawToward(self.position(), player->object().position());
     const float turn = turnBetween(k.mover.yaw, want);
-    const float step = turnSpeed * dt;
+    // A negative speed in the data turns and walks nowhere rather than backwards.
+    const float step = std::max(0.0f, turnSpeed * dt);
     k.mover.yaw = wrapDegrees(k.mover.yaw + std::clamp(turn, -step, step));
     self.setEulerAngles(Vec3(0, k.mover.yaw, 0));
     // Walk to the firing spot.
@@ -165,7 +166,8 @@ void ShooterEnemy::fight(float dt) {
     toSpot.y = 0;
     const float left = glm::length(toSpot);
     if (left > 0.05f)
-        self.setPosition(self.position() + toSpot * (std::min(left, moveSpeed * dt) / left));
+        self.setPosition(self.position() +
+                         toSpot * (std::min(left, std::max(0.0f, moveSpeed * dt)) / left));
     // Bursts, while it sees the officer and faces it.
     k.shotTimer -= dt;
     if (k.shotTimer > 0.0f) return;
