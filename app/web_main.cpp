@@ -60,8 +60,10 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
 int main() {
     page = new Page;  // lives as long as the page
     page->app = std::make_unique<bl::GameApp>(
-        bl::GameApp::Options{"/data/scenes", bl::UserPaths::preferencesFile(), 1},
-        page->transcript);
+        bl::GameApp::Options{"/data", bl::UserPaths::preferencesFile(), 1}, page->transcript);
+    // What the page kept from earlier visits (its end-to-end test reads this line).
+    std::cout << "[page] preferences: " << page->app->store().entries().size()
+              << " values kept from earlier visits\n";
     page->app->boot(bl::GameApp::kLaunchScene);
     page->lastFrameMs = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
