@@ -33,7 +33,7 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
 
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
-    std::string error = bl::checkSceneFiles(dataDir);
+    std::string error = bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes());
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;

@@ -25,13 +25,14 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # recursion; the call only makes a suspended coroutine.
 add_compile_options(-Wno-infinite-recursion)
 
-# The browser's builds of SDL2, Box2D and the SDL2 libraries (scripts/web-libs), for the
-# window's front end.
+# The browser's builds of SDL2, Box2D and the SDL2 libraries (scripts/web-libs).
 set(BL_WEB_LIBS "" CACHE PATH "Install prefix of the libraries built for the browser")
-if(BL_WEB_LIBS)
-  list(APPEND CMAKE_PREFIX_PATH ${BL_WEB_LIBS})
-  list(APPEND CMAKE_FIND_ROOT_PATH ${BL_WEB_LIBS})
+if(NOT EXISTS ${BL_WEB_LIBS}/.complete)
+  message(FATAL_ERROR "BL_WEB_LIBS does not name the browser's libraries: run scripts/web, which "
+                      "builds them once (scripts/web-libs) and passes their folder")
 endif()
+list(APPEND CMAKE_PREFIX_PATH ${BL_WEB_LIBS})
+list(APPEND CMAKE_FIND_ROOT_PATH ${BL_WEB_LIBS})
 
 # The browser build's own files: the node test driver's transcripts, the page.
 set(BL_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/web)

@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::size_t end = input.find('\n', start);
         if (end == std::string_view::npos) end = input.size();
         std::string_view text = input.substr(start, end - start);
+        // The splitter every reader of a line shares: no word is empty or holds a separator.
+        for (const std::string& word : bl::ScriptCommand::splitWords(text)) {
+            if (word.empty() || word.find_first_of(" \t\r") != std::string::npos) __builtin_trap();
+        }
         std::string error;
         auto command = bl::ScriptCommand::parse(text, ++line, error);
         if (command) {

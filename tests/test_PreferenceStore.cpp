@@ -1,5 +1,6 @@
 #include "platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
 #include <thread>
@@ -150,6 +152,9 @@ TEST_F(PreferenceStoreTest, ReadsAHandEditedFile) {
 TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
     std::string huge;
     while (huge.size() <= 1024 * 1024) huge += "money = 1\n";
+    // 900 kB as read, 1.1 MB as the store would write it back.
+    std::string compact;
+    for (int i = 0; i < 100000; ++i) compact += "k" + std::to_string(100000 + i).substr(1) + "=1\n";
     const struct {
         const char* name;
         std::string text;
@@ -163,6 +168,7 @@ TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         {"missing value", "money =\n"},
         {"missing key", " = 5\n"},
         {"huge file", huge},
+        {"too big to write back", compact},
         {"control character in key", "mon\x01ey = 5\n"},
         {"same key twice", "money = 1\nmoney = 2\n"},
     };
@@ -192,6 +198,65 @@ TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// A path that names a directory, a pipe or a device is never opened in a way that blocks, never
+// moved aside and never replaced: the run goes on with its values in memory.
+TEST_F(PreferenceStoreTest, WhatIsNotARegularFileIsLeftAlone) {
+    const fs::path directory = dir_ / "folder";
+    const fs::path pipe = dir_ / "pipe";
+    const fs::path device = dir_ / "device";
+    fs::create_directories(directory);
+    writeText(directory / "inside.txt", "kept");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", device);
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            names.push_back(entry.path().lexically_relative(dir_).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+
+    for (const fs::path& path : {directory, pipe, device}) {
+        SCOPED_TRACE(path.filename().string());
+        auto opening =
+            std::async(std::launch::async, [&] { return std::make_unique<PreferenceStore>(path); });
+        int writeEnd = -1;
+        if (opening.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            ADD_FAILURE() << "blocked while opening";
+            writeEnd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // lets the test go on
+        }
+        std::unique_ptr<PreferenceStore> store = opening.get();
+        if (writeEnd >= 0) ::close(writeEnd);
+        EXPECT_TRUE(store->file().empty());
+        EXPECT_EQ(errorsMentioning(path.string() + " is "), 1);
+        store->setInt("money", 5);
+        store->flush();
+        EXPECT_EQ(store->getInt("money"), 5);
+        store.reset();
+        EXPECT_EQ(listing(), before);
+        Log::info(marker_);  // count the next case's error lines afresh
+    }
+    EXPECT_TRUE(fs::is_directory(directory));
+    EXPECT_EQ(readText(directory / "inside.txt"), "kept");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(fs::read_symlink(device), "/dev/null");
+}
+
+TEST_F(PreferenceStoreTest, AWriteNeverReplacesWhatIsNotARegularFile) {
+    PreferenceStore store(file_);
+    store.setInt("money", 1);
+    store.flush();
+    fs::remove(file_);
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    store.setInt("money", 2);
+    store.flush();
+    EXPECT_TRUE(fs::is_fifo(file_));
+    EXPECT_EQ(errorsMentioning(file_.string() + " is a pipe now"), 1);
+    EXPECT_EQ(store.getInt("money"), 2);
+    fs::remove(file_);
+}
+
 TEST_F(PreferenceStoreTest, EveryBadFileKeptAsideIsKept) {
     writeText(file_, "first bad file\n");
     { PreferenceStore store(file_); }
@@ -219,6 +284,46 @@ TEST_F(PreferenceStoreTest, KeysThatCannotBeWrittenStayInMemoryOnly) {
     EXPECT_EQ(readText(file_), "money = 3\n");
     PreferenceStore reopened(file_);
     EXPECT_EQ(reopened.entries().size(), 1u);
+    EXPECT_TRUE(keptAside().empty());
+}
+
+// Whatever the store reads but cannot keep in the file is said once, at load.
+TEST_F(PreferenceStoreTest, WhatTheFileCannotKeepIsSaidAtLoad) {
+    const std::string longKey(300, 'k');
+    writeText(file_, "\xEF\xBB\xBFmoney = 5\n" + longKey + " = 1\n" + longKey + "2 = 2\n");
+    {
+        PreferenceStore store(file_);
+        EXPECT_EQ(store.getInt("money"), 5);
+        EXPECT_EQ(store.getInt(longKey), 1);
+        EXPECT_EQ(errorsMentioning("byte-order mark"), 1);
+        EXPECT_EQ(errorsMentioning("line 2: the key 'kkk"), 1);
+        EXPECT_EQ(errorsMentioning("(and 1 more) is longer than 256 bytes"), 1);
+        store.setInt(longKey, 3);  // said already
+        store.setInt("gamesound", 1);
+        store.flush();
+    }
+    EXPECT_EQ(errorsMentioning(longKey.substr(0, 40)), 1);
+    EXPECT_EQ(readText(file_), "gamesound = 1\nmoney = 5\n");
+    EXPECT_TRUE(keptAside().empty());
+}
+
+// The largest file the writer writes is one the reader takes back whole.
+TEST_F(PreferenceStoreTest, WriterAndReaderHoldTheSameLimit) {
+    const auto key = [](int i) { return "key" + std::to_string(1000000 + i); };
+    constexpr int kFits = 1024 * 1024 / std::char_traits<char>::length("key1000000 = 1\n");
+    {
+        PreferenceStore store(file_);
+        for (int i = 0; i < kFits; ++i) store.setInt(key(i), 1);
+        store.flush();
+    }
+    EXPECT_EQ(PreferenceStore(file_).entries().size(), std::size_t{kFits});
+    {
+        PreferenceStore store(file_);
+        store.setInt(key(kFits), 1);  // one line more than a file may hold
+        store.flush();
+        EXPECT_EQ(errorsMentioning("would take more than 1 MiB"), 1);
+    }
+    EXPECT_EQ(PreferenceStore(file_).entries().size(), std::size_t{kFits});
     EXPECT_TRUE(keptAside().empty());
 }
 

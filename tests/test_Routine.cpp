@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "EngineProbe.h"
 
 namespace bl::test {
@@ -187,6 +190,73 @@ TEST_F(RoutineTest, ErrorInARoutineEndsOnlyThatRoutine) {
     o.startRoutine(throws(before));
     EXPECT_NO_THROW(frames(2));
     EXPECT_EQ(before, 1);
+}
+
+// Runs `onUpdate` in its update step.
+class UpdateHook : public Component {
+public:
+    std::function<void()> onUpdate;
+    void update() override {
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST_F(RoutineTest, AWaitNeverEndsInTheFrameThatBeganIt) {
+    // Routines started inside a frame, before its pass over due routines (from a contact in a
+    // physics step, from an update), with waits shorter than a frame: each resumes on the next.
+    enum class Where { Physics, Update };
+    const struct {
+        Where where;
+        double seconds;
+        bool realtime;
+    } cases[] = {
+        {Where::Physics, 0.0, false}, {Where::Physics, 1e-7, false}, {Where::Physics, 0.001, false},
+        {Where::Physics, 0.0, true},  {Where::Update, 0.0, false},   {Where::Update, 1e-7, false},
+        {Where::Update, 0.0, true},   {Where::Update, 1e-7, true},
+    };
+    for (const auto& c : cases) {
+        World w;
+        SceneObject& o = w.createObject("O");
+        auto* hook = o.addComponent<UpdateHook>();
+        w.activate(o);
+        Trace t;
+        auto begin = [&] {
+            if (t.frames.empty()) o.startRoutine(waitThenMark(w, t, c.seconds, c.realtime));
+        };
+        if (c.where == Where::Physics)
+            w.setPhysicsHook([&](double) { begin(); });
+        else
+            hook->onUpdate = begin;
+        for (int i = 0; i < 10 && t.frames.size() < 2; ++i) w.step(0.02);
+        ASSERT_EQ(t.frames.size(), 2u);
+        EXPECT_EQ(t.frames[1], t.frames[0] + 1)
+            << (c.where == Where::Physics ? "physics " : "update ") << c.seconds << " s"
+            << (c.realtime ? " real" : "");
+    }
+}
+
+TEST_F(RoutineTest, DelayedCallOfNoDelayRunsOnTheNextFrame) {
+    Probe::registerOnce();
+    journal().clear();
+    SceneObject& o = object("O");
+    auto* probe = o.addComponent<Probe>();
+    world.activate(o);
+    frames(1);
+    uint64_t asked = 0;
+    world.setPhysicsHook([&](double) {
+        if (asked) return;
+        asked = world.clock().frame;
+        probe->invoke("ping", 0.0);
+    });
+    std::vector<uint64_t> pinged;
+    for (int i = 0; i < 4; ++i) {
+        world.step(0.02);
+        if (std::count(journal().begin(), journal().end(), "probe ping")) {
+            pinged.push_back(world.clock().frame);
+            journal().clear();
+        }
+    }
+    EXPECT_EQ(pinged, std::vector<uint64_t>{asked + 1});
 }
 
 TEST_F(RoutineTest, InactiveObjectRefusesToStartRoutines) {

@@ -37,6 +37,7 @@ class SceneFileSample : public Component {
 public:
     void awake() override { journal().push_back("awake " + label); }
     void Next() {}
+    void Leave() {}
     void Select(int32_t level) { selected = level; }
 
     bool flag = false;
@@ -80,6 +81,8 @@ public:
             .field("stats", &SceneFileSample::stats)
             .field("table", &SceneFileSample::table)
             .op("Next", &SceneFileSample::Next)
+            .op("Leave", &SceneFileSample::Leave)
+            .loadsScene("Elsewhere")
             .op("Select", &SceneFileSample::Select);
     }
 };
@@ -230,6 +233,31 @@ TEST_F(SceneFileTest, CheckingTheDataNamesTheFirstBrokenFile) {
     EXPECT_NE(checkSceneFiles(data.dir() / "missing").find("no scenes folder"), std::string::npos);
 }
 
+// The check knows the scenes the game loads and those the data asks for through its buttons,
+// and names each one that has no file.
+TEST_F(SceneFileTest, CheckingTheDataNamesEveryMissingScene) {
+    TempData data(R"({"objects": [{"name": "Menu", "children": [{"name": "Go", "components": [
+        {"class": "SceneFileSample"},
+        {"class": "Button", "target": "/Menu/Go", "targetClass": "SceneFileSample",
+         "operation": "Leave"}]}]}]})",
+                  "Start");
+    const std::vector<std::string> game = {"Start", "Next", "Start"};
+    EXPECT_EQ(checkSceneFiles(data.dir(), game),
+              "scenes/Next.json: no such file for the scene \"Next\"; the game loads it\n"
+              "scenes/Elsewhere.json: no such file for the scene \"Elsewhere\"; scenes/Start.json: "
+              "/Menu/Go: components[1] Button asks for it through SceneFileSample.Leave");
+    std::ofstream(data.dir() / "scenes" / "Elsewhere.json") << R"({"objects": []})";
+    std::ofstream(data.dir() / "scenes" / "next.json") << R"({"objects": []})";  // names are exact
+    EXPECT_EQ(checkSceneFiles(data.dir(), game),
+              "scenes/Next.json: no such file for the scene \"Next\"; the game loads it");
+    fs::rename(data.dir() / "scenes" / "next.json", data.dir() / "scenes" / "Next.json");
+    EXPECT_EQ(checkSceneFiles(data.dir(), game), "");
+
+    for (const auto& entry : fs::directory_iterator(data.dir() / "scenes")) fs::remove(entry);
+    EXPECT_EQ(checkSceneFiles(data.dir(), {"Start"}),
+              "scenes/Start.json: no such file for the scene \"Start\"; the game loads it");
+}
+
 struct Fault {
     const char* what;
     std::string text;
@@ -284,6 +312,10 @@ TEST_F(SceneFileTest, EveryFaultNamesWhereItIsAndWhatIsWrong) {
         {"enum", sample(R"("mood": "Sad")"),
          at + "mood: \"Sad\" is not a value of Mood (Calm, Angry)"},
         {"vector", sample(R"("offset": [1, 2])"), at + "offset: expected [x, y, z], got an array"},
+        {"vector2", one(R"({"class": "RectTransform", "size": [1, 2, 3]})"),
+         "scenes/T.json: /A: components[0] RectTransform: size: expected [x, y], got an array"},
+        {"colour out of range", one(R"({"class": "Image", "colour": [1, 0.5, 0, 2]})"),
+         "scenes/T.json: /A: components[0] Image: colour: the number 2 is out of range"},
         {"orientation", sample(R"("turn": [1, "2", 3])"),
          at + "turn: expected [x, y, z] of numbers, got text \"2\""},
         {"reference to nothing", sample(R"("partner": "/A/Missing")"),
@@ -303,6 +335,12 @@ TEST_F(SceneFileTest, EveryFaultNamesWhereItIsAndWhatIsWrong) {
          "scenes/T.json: /A: children[0]: \"name\" is missing"},
         {"slash in name", R"({"objects": [{"name": "A/B"}]})",
          "scenes/T.json: objects[0]: \"name\": \"A/B\" has a '/', which paths use between names"},
+        {"newline in name",
+         R"({"objects": [{"name": "A", "children": [{"name": "x\n[app] quit"}]}]})",
+         "scenes/T.json: /A: children[0]: \"name\": \"x\\n[app] quit\" holds a control "
+         "character"},
+        {"escape in name", R"({"objects": [{"name": "A\u007f"}]})",
+         "scenes/T.json: objects[0]: \"name\": \"A\u007f\" holds a control character"},
         {"same names", R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "A"}]})",
          "scenes/T.json: objects[0] and objects[2] are both named \"A\"; names of siblings must "
          "differ so that a path names one object"},

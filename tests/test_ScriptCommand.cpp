@@ -23,6 +23,12 @@ TEST(ScriptCommand, SplitsWordsAndKeepsTheFreeTextWhole) {
         {"ad reward coins 10", {"ad", "reward", "coins", "10"}},
         {"pointer move -3 2.5", {"pointer", "move", "-3", "2.5"}},
         {"trigger tag:Player new:Coin", {"trigger", "tag:Player", "new:Coin"}},
+        // Windows line ends, with blanks on either side of the carriage return.
+        {"frames 3 \r ", {"frames", "3"}},
+        {"frames\r3\r", {"frames", "3"}},
+        {"set /Canvas/Title.text a b \r\t", {"set", "/Canvas/Title.text", "a b "}},
+        {"expect Text.text \r ", {"expect", "Text.text", ""}},
+        {"ad fail No fill.\r", {"ad", "fail", "No fill."}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -34,11 +40,20 @@ TEST(ScriptCommand, SplitsWordsAndKeepsTheFreeTextWhole) {
 }
 
 TEST(ScriptCommand, SkipsBlankAndCommentLines) {
-    for (const char* line : {"", "   ", "\r", "# boot", "   # frames 3"}) {
+    for (const char* line :
+         {"", "   ", "\r", " \r ", "\t\r\t\r", "# boot", "   # frames 3", "\r# x"}) {
         std::string error = "stale";
         EXPECT_FALSE(ScriptCommand::parse(line, 1, error)) << line;
         EXPECT_EQ(error, "") << line;
     }
+}
+
+// Whatever else the driver splits (a stand-in's own words) reads the same words.
+TEST(ScriptCommand, OneSplitterServesEveryReader) {
+    EXPECT_EQ(ScriptCommand::splitWords(" \r "), Words{});
+    EXPECT_EQ(ScriptCommand::splitWords("kill\t/A \r"), (Words{"kill", "/A"}));
+    EXPECT_EQ(ScriptCommand::splitWords("ad fail  a\rb \r", 2), (Words{"ad", "fail", "a\rb "}));
+    EXPECT_EQ(ScriptCommand::splitWords("ad fail", 2), (Words{"ad", "fail"}));
 }
 
 TEST(ScriptCommand, RejectsLinesOfTheWrongShape) {

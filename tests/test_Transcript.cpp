@@ -44,5 +44,17 @@ TEST(Transcript, EachSearchStartsAfterThePreviousMatch) {
     EXPECT_EQ(out.str(), "[info] first\n[error] broken\n[info] second\n[error] broken again\n");
 }
 
+// No text, from the data or the game, can print a line of its own.
+TEST(Transcript, ControlCharactersPrintEscaped) {
+    std::ostringstream out;
+    Transcript transcript(out);
+    transcript.line("[url] https://a\n[app] quit\r\t\x01\x7f\\n");
+    transcript.logLine(false, "Loaded\n[app] quit");
+    EXPECT_EQ(out.str(),
+              "[url] https://a\\n[app] quit\\r\\t\\x01\\x7f\\n\n"
+              "[info] Loaded\\n[app] quit\n");
+    EXPECT_TRUE(transcript.findLog(false, "Loaded\\n[app] *"));  // as printed
+}
+
 }  // namespace
 }  // namespace bl

@@ -21,6 +21,8 @@ TEST(Value, PrintsInTheDriversFormats) {
         {Value::ofNumber(123456789), "1.23457e+08"},
         {Value::ofVector({1, -0.25f, 360}), "(1, -0.25, 360)"},
         {Value::ofText("two  words"), "two  words"},
+        {Value::ofText("a\nb\r\tc\x1b\\n"), "a\\nb\\r\\tc\\x1b\\n"},  // each stays one line
+        {Value::ofText("caf\xc3\xa9"), "caf\xc3\xa9"},
         {Value::ofObject(nullptr), "none"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.value.print(), c.printed);
@@ -34,6 +36,7 @@ TEST(Value, NumbersAndVectorsMatchWithinTheTolerance) {
     EXPECT_TRUE(Value::ofVector({1, 2, 3}).matches("(1.00005, 2, 3)"));
     EXPECT_FALSE(Value::ofVector({1, 2, 3}).matches("(1, 2)"));
     EXPECT_TRUE(Value::ofText("0.5").matches("0.5"));
+    EXPECT_TRUE(Value::ofText("a\nb").matches("a\\nb"));  // the printed form
     EXPECT_FALSE(Value::ofText("0.5").matches("0.50001"));
     EXPECT_TRUE(Value::ofNumber(2).matches(Value::ofInteger(2)));
     EXPECT_FALSE(Value::ofObject(nullptr).matches(Value::ofText("Panel")));

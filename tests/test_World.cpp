@@ -235,6 +235,62 @@ TEST_F(WorldTest, SceneLoadKeepsSurvivorsAndDropsTheRest) {
     EXPECT_NE(world.findByPath("/TwoRoot"), nullptr);
 }
 
+TEST_F(WorldTest, UnloadKeepsSurvivorsInOrderAndTheirChildrenRight) {
+    CodeScenes scenes;
+    world.setSceneSource(&scenes);
+    std::vector<SceneObject*> kept;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject& root = world.createObject("R" + std::to_string(i));
+        world.createObject("Child", &root);
+        if (i % 2 == 1) {
+            root.setSurvivesSceneChanges();
+            kept.push_back(&root);
+        }
+        world.activate(root);
+    }
+    SceneObject& group = *kept[0];
+    std::vector<SceneObject*> members;
+    for (int i = 0; i < 5; ++i)
+        members.push_back(&world.createObject("M" + std::to_string(i), &group));
+    world.destroy(*members[1]);
+    world.destroy(*members[3]);
+    world.loadScene("One");
+    world.step(kFrame);
+
+    std::vector<std::string> roots;
+    for (SceneObject* r : world.roots()) roots.push_back(r->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"R1", "R3", "R5", "OneRoot"}));
+    std::vector<std::string> children;
+    for (SceneObject* c : group.children()) children.push_back(c->name());
+    EXPECT_EQ(children, (std::vector<std::string>{"Child", "M0", "M2", "M4"}));
+    for (SceneObject* k : kept) EXPECT_EQ(k->children().front()->name(), "Child");
+    EXPECT_EQ(world.findByPath("/R0"), nullptr);
+    EXPECT_EQ(world.findByPath("/R3/Child"), kept[1]->children().front());
+}
+
+// Takes its parent down with it when it goes.
+class TakesParentAlong : public Component {
+public:
+    void onDestroy() override {
+        if (object().parent()) world().destroy(*object().parent());
+    }
+};
+
+TEST_F(WorldTest, ParentDestroyedFromAChildsDestroyStepLosesTheChildFirst) {
+    SceneObject& parent = world.createObject("Parent");
+    probeOn(parent, "parent");
+    SceneObject& child = world.createObject("Child", &parent);
+    child.addComponent<TakesParentAlong>();
+    world.createObject("Other", &parent);
+    world.activate(parent);
+    world.step(kFrame);
+    world.destroy(child);
+    world.step(kFrame);
+    EXPECT_EQ(world.findByPath("/Parent"), nullptr);
+    EXPECT_TRUE(world.roots().empty());
+    EXPECT_EQ(journal().back(), "parent destroy");
+}
+
 TEST_F(WorldTest, DelayedCallsSurviveDeactivationEndWithDestroyAndCancelByName) {
     SceneObject& a = world.createObject("A");
     Probe& p = probeOn(a, "a");
@@ -272,6 +328,71 @@ TEST_F(WorldTest, TimeScaleFreezesGameTimeCalls) {
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "a ping"), 1);
 }
 
+// Switches an object off when it is touched: the party named by `target` of each contact.
+class SwitchOff : public Component {
+public:
+    enum class Target { Self, Other };
+    Target target = Target::Other;
+    int entries = 0;
+    void onTriggerEnter(SceneObject& other) override {
+        ++entries;
+        (target == Target::Self ? object() : other).setActive(false);
+    }
+};
+
+long contactsIn(const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find(" trigger ") != std::string::npos ||
+               l.find(" collision ") != std::string::npos;
+    });
+}
+
+TEST_F(WorldTest, ContactsOfPartiesSwitchedOffEarlierInTheStepAreNotDelivered) {
+    // Two contacts of one pair queued in one physics step; the first handler switches one party
+    // off, so the second contact, and any later component on the object, gets nothing.
+    using Target = SwitchOff::Target;
+    const struct {
+        Target target;
+        bool secondComponent;
+    } cases[] = {
+        {Target::Other, false}, {Target::Self, false}, {Target::Other, true}, {Target::Self, true}};
+    for (const auto& c : cases) {
+        journal().clear();
+        SceneObject& car = world.createObject("Car");
+        SceneObject& sensor = world.createObject("Sensor");
+        auto* first = car.addComponent<SwitchOff>();
+        first->target = c.target;
+        if (c.secondComponent) probeOn(car, "car");
+        world.activate(car);
+        world.activate(sensor);
+        world.step(kFrame);  // started
+        world.queueContact(World::Contact::Trigger, car.id(), sensor.id());
+        world.queueContact(World::Contact::Trigger, car.id(), sensor.id());
+        world.step(0.02);
+        EXPECT_EQ(first->entries, 1) << static_cast<int>(c.target) << c.secondComponent;
+        EXPECT_EQ(contactsIn(journal()), 0) << static_cast<int>(c.target) << c.secondComponent;
+        world.destroy(car);
+        world.destroy(sensor);
+        world.step(kFrame);
+    }
+}
+
+TEST_F(WorldTest, ContactWithAnInactiveOtherIsNotDelivered) {
+    SceneObject& car = world.createObject("Car");
+    probeOn(car, "car");
+    SceneObject& parent = world.createObject("Parent");
+    SceneObject& sensor = world.createObject("Sensor", &parent);
+    world.activate(car);
+    world.activate(parent);
+    world.step(kFrame);
+    journal().clear();
+    world.queueContact(World::Contact::Trigger, car.id(), sensor.id());
+    world.queueContact(World::Contact::Collision, car.id(), sensor.id());
+    parent.setActive(false);  // the sensor is inactive in the hierarchy, though on by itself
+    world.step(0.02);
+    EXPECT_EQ(contactsIn(journal()), 0);
+}
+
 TEST_F(WorldTest, PhysicsRunsFixedStepsOfGameTime) {
     int steps = 0;
     world.setPhysicsHook([&](double) { ++steps; });
@@ -284,6 +405,27 @@ TEST_F(WorldTest, PhysicsRunsFixedStepsOfGameTime) {
     world.setTimeScale(0);
     world.step(kFrame);
     EXPECT_EQ(steps, 0);
+}
+
+TEST_F(WorldTest, HugeGameTimeStepRunsTheMostStepsAndPhysicsGoesOn) {
+    // Steps of game time far past what a step count can hold: one frame runs 8 steps and drops
+    // the rest, and the next ordinary frame steps as usual.
+    const struct {
+        double dt, timeScale;
+    } cases[] = {{4.3e7, 1}, {1e300, 1}, {kFrame, 2.6e9}, {kFrame, 1e308}};
+    for (const auto& c : cases) {
+        World w;
+        int steps = 0;
+        w.setPhysicsHook([&](double) { ++steps; });
+        w.setTimeScale(c.timeScale);
+        w.step(c.dt);
+        EXPECT_EQ(steps, 8) << c.dt << " s at " << c.timeScale;
+        w.setTimeScale(1);
+        steps = 0;
+        w.step(0.02);
+        w.step(0.02);
+        EXPECT_EQ(steps, 2) << c.dt << " s at " << c.timeScale;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ import math
 import os
 import sys
 
+from scene_local import to_local
+
 CONTROLLER = "/LevelController"
 VEHICLES = 5
 CAR_SIZE = [2.0, 1.5, 4.6]
@@ -535,7 +537,10 @@ def dump(value, indent=0):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = os.path.join(root, "data", "scenes", "Gameplay.json")
-    text = dump(plain(scene())) + "\n"
+    # Laid out here in world coordinates; the file stores them relative to each parent.
+    layout = scene()
+    to_local(layout["objects"])
+    text = dump(plain(layout)) + "\n"
     with open(out, "w") as f:
         f.write(text)
     print(f"wrote {out}", file=sys.stderr)

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "driver/Transcript.h"
+#include "physics/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
@@ -93,6 +94,7 @@ void GameApp::openStore() {
 std::string GameApp::boot(const std::string& scene) {
     services_.clearQuit();
     world_ = std::make_unique<World>();
+    physics_ = std::make_unique<PhysicsWorld>(*world_);
     world_->setSceneSource(scenes_.get());
     world_->setSceneLoadedHook(
         [this](const std::string& name) { transcript_.line("[scene] " + name); });
@@ -105,9 +107,11 @@ void GameApp::endRun() {
     if (!world_) return;
     // The objects go first: their on-destroy steps may still reach the stand-ins and the store.
     world_.reset();
+    physics_.reset();
     for (auto& standIn : processStandIns()) standIn->endRun();
     Registry::instance().resetStatics();
     resetMobileControlMode();
+    resetDrivingControls();
     store_->flush();
 }
 

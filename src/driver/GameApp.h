@@ -12,6 +12,7 @@
 namespace bl {
 
 class Component;
+class PhysicsWorld;
 class PreferenceStore;
 class SceneSource;
 class StandIn;
@@ -55,6 +56,8 @@ public:
     void setAfterFields(std::function<void(Component&)> hook) { afterFields_ = std::move(hook); }
 
     static constexpr const char* kLaunchScene = "Splash";
+    // The launch scene and the scenes the game goes on to: a folder of data holds each.
+    static std::vector<std::string> gameScenes() { return {kLaunchScene, "Mainmenu", "Gameplay"}; }
 
 private:
     void openStore();
@@ -67,6 +70,7 @@ private:
     HeadlessServices services_;
     std::unique_ptr<SceneSource> scenes_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<PhysicsWorld> physics_;  // goes after the world, whose bodies it runs
     std::function<void(Component&)> afterFields_;
 };
 

@@ -1,5 +1,6 @@
 // Puts the game together: every registered class and every stand-in, in one place.
 #include "platform/Physics.h"
+#include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/StandIn.h"
 #include "platform/Widgets.h"
@@ -12,6 +13,7 @@ void registerAdsClasses(Registry& registry);
 void registerMenuClasses(Registry& registry);
 void registerGameplayClasses(Registry& registry);
 void registerGameplayStandIns(Registry& registry);
+void registerShooterClasses(Registry& registry);
 void registerMenuStandIns(Registry& registry);
 void registerAdStandIns(Registry& registry);
 void registerStartupStandIns(Registry& registry);
@@ -25,6 +27,7 @@ void registerGameClasses(Registry& registry) {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RectTransform::registerClass(registry);
     Image::registerClass(registry);
     Text::registerClass(registry);
     Button::registerClass(registry);
@@ -33,6 +36,7 @@ void registerGameClasses(Registry& registry) {
     Collider::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);
+    registerShooterClasses(registry);
     registerMenuStandIns(registry);
     registerAdStandIns(registry);
     registerStartupStandIns(registry);

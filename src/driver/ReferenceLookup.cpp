@@ -8,6 +8,7 @@
 #include "platform/Physics.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
+#include "platform/ShooterKit.h"
 #include "platform/VehiclePackage.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -40,10 +41,12 @@ constexpr std::array kProperties = {
     PropertyName{"kinematic", Property::Kinematic},
     PropertyName{"drag", Property::Drag},
     PropertyName{"freezeRotation", Property::FreezeRotation},
+    PropertyName{"velocity", Property::Velocity},
     PropertyName{"engineRunning", Property::EngineRunning},
     PropertyName{"controllerEnabled", Property::ControllerEnabled},
     PropertyName{"aiEnabled", Property::AiEnabled},
     PropertyName{"enabled", Property::Enabled},
+    PropertyName{"health", Property::Health},
 };
 
 const Property* propertyNamed(std::string_view name) {
@@ -72,6 +75,7 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
         case Property::Kinematic:
         case Property::Drag:
         case Property::FreezeRotation:
+        case Property::Velocity:
             missing = "RigidBody";
             return object.getComponent<RigidBody>();
         case Property::EngineRunning:
@@ -81,6 +85,10 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
         case Property::AiEnabled:
             missing = "AIDriver";
             return object.getComponent<AIDriver>();
+        case Property::Health:
+            missing = "ShooterPlayer or ShooterEnemy";
+            if (auto* player = object.getComponent<ShooterPlayer>()) return player;
+            return object.getComponent<ShooterEnemy>();
         default:
             missing = nullptr;
             return nullptr;
@@ -108,6 +116,21 @@ std::optional<float> readFloat(const std::string& text) {
     auto n = ValueText::readNumber(text);
     if (!n || std::fabs(*n) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(*n);
+}
+
+// A 2D vector "(x, y)" or a colour "(r, g, b, a)" with each part in 0..1; an error text or "".
+std::string readParts(const TypeInfo& type, const std::string& text, float out[4]) {
+    const bool colour = type.kind == FieldKind::Colour;
+    auto parts = ValueText::readTuple(text, colour ? 4 : 2);
+    if (!parts)
+        return "'" + text + "' is not a " + type.name + (colour ? " (r, g, b, a)" : " (x, y)");
+    for (std::size_t i = 0; i < (colour ? 4u : 2u); ++i) {
+        const double p = (*parts)[i];
+        if (colour ? p < 0 || p > 1 : std::fabs(p) > std::numeric_limits<float>::max())
+            return "'" + text + "' is out of range" + (colour ? " (each part within 0..1)" : "");
+        out[i] = static_cast<float>(p);
+    }
+    return "";
 }
 
 }  // namespace
@@ -364,6 +387,14 @@ Value readField(const void* storage, const TypeInfo& type, std::string& error) {
         }
         case FieldKind::Vector:
             return Value::ofVector(*static_cast<const Vec3*>(storage));
+        case FieldKind::Vector2: {
+            const auto& v = *static_cast<const Vec2*>(storage);
+            return Value::ofTuple({v.x, v.y});
+        }
+        case FieldKind::Colour: {
+            const auto& c = *static_cast<const Colour*>(storage);
+            return Value::ofTuple({c.r, c.g, c.b, c.a});
+        }
         case FieldKind::Orientation:
             return Value::ofVector(eulerFromQuat(*static_cast<const Quat*>(storage)));
         case FieldKind::SpriteName: {
@@ -455,12 +486,22 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
             return Value::ofNumber(static_cast<RigidBody*>(c)->drag);
         case Property::FreezeRotation:
             return Value::ofFlag(static_cast<RigidBody*>(c)->freezeRotation);
+        case Property::Velocity:
+            return Value::ofVector(static_cast<RigidBody*>(c)->velocity);
         case Property::EngineRunning:
             return Value::ofFlag(static_cast<VehicleController*>(c)->engineRunning);
         case Property::ControllerEnabled:
         case Property::AiEnabled:
         case Property::Enabled:
             return Value::ofFlag(c->enabled());
+        case Property::Health: {
+            int32_t health = 0;
+            if (auto* player = dynamic_cast<ShooterPlayer*>(c))
+                health = player->dead() ? 0 : player->health;
+            else if (auto* enemy = dynamic_cast<ShooterEnemy*>(c))
+                health = enemy->dead() ? 0 : enemy->health;
+            return Value::ofInteger(std::max(0, health));
+        }
     }
     error = "unreadable property";
     return std::nullopt;
@@ -512,6 +553,17 @@ std::string ReferenceLookup::writeField(void* storage, const TypeInfo& type,
                 *static_cast<Vec3*>(storage) = *v;
             else
                 *static_cast<Quat*>(storage) = quatFromEuler(*v);
+            return "";
+        }
+        case FieldKind::Vector2:
+        case FieldKind::Colour: {
+            float parts[4] = {0, 0, 0, 0};
+            std::string error = readParts(type, text, parts);
+            if (!error.empty()) return error;
+            if (type.kind == FieldKind::Vector2)
+                *static_cast<Vec2*>(storage) = Vec2(parts[0], parts[1]);
+            else
+                *static_cast<Colour*>(storage) = Colour{parts[0], parts[1], parts[2], parts[3]};
             return "";
         }
         case FieldKind::SpriteName:
@@ -652,6 +704,12 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
         case Property::FreezeRotation:
             if ((error = needFlag()).empty()) static_cast<RigidBody*>(c)->freezeRotation = *flag;
             return error;
+        case Property::Velocity: {
+            auto v = ValueText::readVector(text);
+            if (!v) return "'" + text + "' is not a vector (x, y, z)";
+            static_cast<RigidBody*>(c)->velocity = *v;
+            return "";
+        }
         case Property::EngineRunning:
             if ((error = needFlag()).empty())
                 static_cast<VehicleController*>(c)->engineRunning = *flag;
@@ -661,6 +719,8 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
         case Property::Enabled:
             if ((error = needFlag()).empty()) c->setEnabled(*flag);
             return error;
+        case Property::Health:
+            return "health is the kit's to change: shoot, kill, or set CLASS.health";
     }
     return "cannot be set";
 }
@@ -706,6 +766,11 @@ std::string ReferenceLookup::checkFieldPath(const ClassInfo& cls,
         case FieldKind::Vector:
         case FieldKind::Orientation:
             return ValueText::readVector(text) ? "" : "'" + text + "' is not a vector (x, y, z)";
+        case FieldKind::Vector2:
+        case FieldKind::Colour: {
+            float parts[4];
+            return readParts(*type, text, parts);
+        }
         default:
             return "";
     }

@@ -34,10 +34,12 @@ public:
         Kinematic,
         Drag,
         FreezeRotation,
+        Velocity,
         EngineRunning,
         ControllerEnabled,
         AiEnabled,
-        Enabled
+        Enabled,
+        Health
     };
 
     // What a reference named: an object (or none), a component, a field's storage, an array's

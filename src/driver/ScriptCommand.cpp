@@ -12,47 +12,29 @@ namespace bl {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t';
+bool isSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
-// Splits off up to `count` words; whatever follows the last of them (after its separating
-// spaces) is returned as `rest`, or stays unsplit when `count` is 0.
-struct Splitter {
-    std::string_view text;
-    std::size_t pos = 0;
-
-    void skipSpaces() {
-        while (pos < text.size() && isSpace(text[pos])) ++pos;
-    }
-    bool atEnd() {
-        skipSpaces();
-        return pos >= text.size();
-    }
-    std::string word() {
-        skipSpaces();
-        std::size_t start = pos;
-        while (pos < text.size() && !isSpace(text[pos])) ++pos;
-        return std::string(text.substr(start, pos - start));
-    }
-    std::string rest() {
-        skipSpaces();
-        std::string out(text.substr(pos));
-        pos = text.size();
-        return out;
-    }
-};
+// The line without its line end: trailing blanks that hold a carriage return end the line at
+// that carriage return, so "a \r" reads as "a " does in a file with plain newlines.
+std::string_view withoutLineEnd(std::string_view text) {
+    std::size_t body = text.size();
+    while (body > 0 && isSeparator(text[body - 1])) --body;
+    std::size_t cr = text.find('\r', body);
+    return cr == std::string_view::npos ? text : text.substr(0, cr);
+}
 
 // How a command's line is split: the number of words before a to-end-of-line argument, or
-// -1 for a command of plain words only.
-int wordsBeforeText(std::string_view command, Splitter probe) {
+// SIZE_MAX for a command of plain words only.
+std::size_t wordsBeforeText(const std::vector<std::string>& words) {
+    auto word = [&](std::size_t i) { return i < words.size() ? words[i] : std::string(); };
+    const std::string& command = words[0];
     if (command == "set" || command == "expect" || command == "expect-log") return 2;
-    if (command == "ad") return probe.word() == "fail" ? 2 : -1;
-    if (command == "consent") {
-        std::string what = probe.word();
-        if (probe.word() == "error" && (what == "update" || what == "form")) return 3;
-    }
-    return -1;
+    if (command == "ad" && word(1) == "fail") return 2;
+    if (command == "consent" && word(2) == "error" && (word(1) == "update" || word(1) == "form"))
+        return 3;
+    return SIZE_MAX;
 }
 
 constexpr std::array kAdFormats = {"banner", "interstitial", "appopen", "rewarded",
@@ -133,6 +115,15 @@ std::string checkShape(ScriptCommand& c) {
         if (n == 3 && arg(0) == "move" && isAxis(arg(1)) && isAxis(arg(2))) return "";
         return usage(c, "down | up | move DX DY");
     }
+    if (name == "drive") {
+        auto within = [&](std::size_t i, double low) {
+            auto v = ValueText::readNumber(arg(i));
+            return v && *v >= low && *v <= 1;
+        };
+        if ((n == 2 || n == 3) && within(0, -1) && within(1, -1) && (n == 2 || within(2, 0)))
+            return "";
+        return usage(c, "THROTTLE STEER [BRAKE] (-1 to 1, -1 to 1, 0 to 1)");
+    }
     if (name == "background" || name == "foreground") return n == 0 ? "" : usage(c, "");
     if (name == "network")
         return n == 1 && (arg(0) == "on" || arg(0) == "off") ? "" : usage(c, "on | off");
@@ -194,23 +185,32 @@ std::string checkShape(ScriptCommand& c) {
 
 }  // namespace
 
+std::vector<std::string> ScriptCommand::splitWords(std::string_view text, std::size_t wholeAfter) {
+    text = withoutLineEnd(text);
+    std::vector<std::string> words;
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < text.size() && isSeparator(text[pos])) ++pos;
+        if (pos >= text.size()) return words;
+        if (words.size() == wholeAfter) {
+            words.emplace_back(text.substr(pos));
+            return words;
+        }
+        const std::size_t start = pos;
+        while (pos < text.size() && !isSeparator(text[pos])) ++pos;
+        words.emplace_back(text.substr(start, pos - start));
+    }
+}
+
 std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line,
                                                   std::string& error) {
     error.clear();
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    Splitter split{text};
-    if (split.atEnd() || text[split.pos] == '#') return std::nullopt;
-
     ScriptCommand command;
     command.line = line;
-    command.words.push_back(split.word());
-    int before = wordsBeforeText(command.words[0], split);
-    if (before < 0) {
-        while (!split.atEnd()) command.words.push_back(split.word());
-    } else {
-        for (int i = 1; i < before && !split.atEnd(); ++i) command.words.push_back(split.word());
-        if (!split.atEnd()) command.words.push_back(split.rest());
-    }
+    command.words = splitWords(text);
+    if (command.words.empty() || command.words[0].front() == '#') return std::nullopt;
+    const std::size_t before = wordsBeforeText(command.words);
+    if (before != SIZE_MAX) command.words = splitWords(text, before);
     error = checkShape(command);
     if (!error.empty()) return std::nullopt;
     return command;

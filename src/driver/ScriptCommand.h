@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ struct ScriptCommand {
     // nullopt with `error` empty for a blank or comment line, with `error` set when the line
     // does not parse.
     static std::optional<ScriptCommand> parse(std::string_view text, int line, std::string& error);
+
+    // The one word splitter of script lines. Words are separated by spaces, tabs and carriage
+    // returns; a line end of carriage returns (with blanks around them) belongs to no word, so a
+    // file saved with Windows line ends reads as the same script. After `wholeAfter` words,
+    // the rest of the line from its next non-blank character is one last word, inner spaces
+    // and trailing blanks included. A blank line gives no words.
+    static std::vector<std::string> splitWords(std::string_view text,
+                                               std::size_t wholeAfter = SIZE_MAX);
 };
 
 }  // namespace bl

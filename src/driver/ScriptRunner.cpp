@@ -10,6 +10,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/ShooterKit.h"
 #include "platform/StandIn.h"
+#include "platform/VehiclePackage.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -24,7 +25,7 @@ constexpr long long kMaxFramesAtOnce = 10'000'000;
 bool playsTheGame(const std::string& name) {
     static const std::vector<std::string> names = {"frames",     "seconds", "press",   "call",
                                                    "trigger",    "collide", "pointer", "background",
-                                                   "foreground", "kill"};
+                                                   "foreground", "kill",    "drive"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -60,14 +61,8 @@ bool ScriptRunner::runLine(const std::string& text, int line) {
     if (!command && error.empty()) return true;
     if (!command) {
         // A stand-in may take words of its own beyond the documented ones.
-        std::vector<std::string> words;
-        std::size_t i = 0;
-        while ((i = text.find_first_not_of(" \t\r", i)) != std::string::npos) {
-            std::size_t end = text.find_first_of(" \t\r", i);
-            words.push_back(text.substr(i, end == std::string::npos ? end : end - i));
-            i = end;
-        }
-        if (error.rfind("unknown command", 0) == 0 && standInFor(words[0]))
+        std::vector<std::string> words = ScriptCommand::splitWords(text);
+        if (error.rfind("unknown command", 0) == 0 && !words.empty() && standInFor(words[0]))
             error = standInCommand(words);
     } else {
         error = execute(*command);
@@ -156,6 +151,11 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         else
             input.queuePointerMove(static_cast<float>(*ValueText::readNumber(c.arg(1))),
                                    static_cast<float>(*ValueText::readNumber(c.arg(2))));
+    } else if (name == "drive") {
+        auto number = [&](std::size_t i) {
+            return c.argCount() > i ? static_cast<float>(*ValueText::readNumber(c.arg(i))) : 0.0f;
+        };
+        holdDrive({number(0), number(1), number(2)});
     } else if (name == "background" || name == "foreground") {
         app_.world()->queueAppPause(name == "background");
     } else if (name == "network") {
@@ -259,7 +259,7 @@ std::string ScriptRunner::press(const ScriptCommand& c) {
     if (!object) return error;
     auto* button = object->getComponent<Button>();
     if (!button) return c.arg(0) + " has no Button";
-    if (!object->activeInHierarchy() || !button->interactable() || !button->enabled()) {
+    if (!button->canPress()) {
         transcript_.line("[driver] press " + c.arg(0) + " ignored");
         return "";
     }
@@ -305,7 +305,8 @@ std::string ScriptRunner::contact(const ScriptCommand& c) {
     if (otherRef->kind == Reference::Kind::New) {
         other = &world.createObject(otherRef->head);
         other->setTag(otherRef->head);
-        other->addComponent<Collider>();
+        // Made for this command only: it takes no part in the physics.
+        other->addComponent<Collider>()->setEnabled(false);
         world.activate(*other);
     } else {
         other = look.findObject(*otherRef, error);
@@ -343,7 +344,7 @@ std::string ScriptRunner::standInCommand(const std::vector<std::string>& words) 
         return "";
     }
     std::vector<std::string> forwarded = words;
-    if (words[0] == "kill") {
+    if ((words[0] == "kill" || words[0] == "aim") && words.size() == 2) {
         // The kit reads plain references (/A/B, tag:NAME, CLASS); anything longer is handed
         // over as the path of the object it names.
         std::string error;

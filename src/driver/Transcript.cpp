@@ -1,14 +1,17 @@
 #include "driver/Transcript.h"
 
+#include "driver/ValueText.h"
+
 namespace bl {
 
 void Transcript::line(std::string_view text) {
-    out_ << text << '\n';
+    out_ << ValueText::text(text) << '\n';
 }
 
 void Transcript::logLine(bool error, std::string_view text) {
-    out_ << (error ? "[error] " : "[info] ") << text << '\n';
-    log_.push_back({error, std::string(text)});
+    std::string printed = ValueText::text(text);
+    out_ << (error ? "[error] " : "[info] ") << printed << '\n';
+    log_.push_back({error, std::move(printed)});
 }
 
 bool Transcript::findLog(bool error, std::string_view pattern) {

@@ -8,7 +8,8 @@
 namespace bl {
 
 // The driver's standard output: every line of the game and of the driver in the order it
-// happened. It also remembers the log lines, which `expect-log` searches.
+// happened, each kept on its line (control characters print escaped, as ValueText::text). It
+// also remembers the log lines as printed, which `expect-log` searches.
 class Transcript {
 public:
     explicit Transcript(std::ostream& out) : out_(out) {}

@@ -24,6 +24,12 @@ bool close(const Vec3& a, const Vec3& b) {
     return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
 }
 
+bool close(const std::array<double, 4>& a, const std::array<double, 4>& b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!close(a[i], b[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 Value Value::ofFlag(bool v) {
@@ -60,6 +66,14 @@ Value Value::ofVector(const Vec3& v) {
     return out;
 }
 
+Value Value::ofTuple(std::initializer_list<double> parts) {
+    Value out;
+    out.kind = Kind::Tuple;
+    for (double p : parts)
+        if (out.count < out.parts.size()) out.parts[out.count++] = p;
+    return out;
+}
+
 Value Value::ofObject(const std::string* name) {
     Value out;
     out.kind = Kind::Object;
@@ -77,9 +91,11 @@ std::string Value::print() const {
             return ValueText::number(number);
         case Kind::Vector:
             return ValueText::vector(vector);
+        case Kind::Tuple:
+            return ValueText::tuple(parts.data(), count);
         case Kind::Text:
         case Kind::Object:
-            return text;
+            return ValueText::text(text);
     }
     return text;
 }
@@ -94,6 +110,10 @@ bool Value::matches(const std::string& expected) const {
         auto v = ValueText::readVector(expected);
         return v && close(vector, *v);
     }
+    if (kind == Kind::Tuple) {
+        auto t = ValueText::readTuple(expected, count);
+        return t && close(parts, *t, count);
+    }
     if (kind == Kind::Flag) return ValueText::readFlag(expected) == flag;
     return false;
 }
@@ -101,6 +121,8 @@ bool Value::matches(const std::string& expected) const {
 bool Value::matches(const Value& other) const {
     if (isNumeric(*this) && isNumeric(other)) return close(asNumber(*this), asNumber(other));
     if (kind == Kind::Vector && other.kind == Kind::Vector) return close(vector, other.vector);
+    if (kind == Kind::Tuple && other.kind == Kind::Tuple && count == other.count)
+        return close(parts, other.parts, count);
     return print() == other.print();
 }
 

@@ -32,8 +32,37 @@ std::string vector(const Vec3& value) {
     return "(" + number(value.x) + ", " + number(value.y) + ", " + number(value.z) + ")";
 }
 
+std::string tuple(const double* parts, std::size_t count) {
+    std::string out = "(";
+    for (std::size_t i = 0; i < count; ++i) out += (i ? ", " : "") + number(parts[i]);
+    return out + ")";
+}
+
 std::string flag(bool value) {
     return value ? "true" : "false";
+}
+
+std::string text(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
 }
 
 std::optional<double> readNumber(std::string_view text) {
@@ -72,15 +101,15 @@ std::optional<bool> readFlag(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<Vec3> readVector(std::string_view text) {
+std::optional<std::array<double, 4>> readTuple(std::string_view text, std::size_t count) {
     text = trimmed(text);
     if (text.size() >= 2 && ((text.front() == '(' && text.back() == ')') ||
                              (text.front() == '[' && text.back() == ']'))) {
         text.remove_prefix(1);
         text.remove_suffix(1);
     }
-    double parts[3];
-    int count = 0;
+    std::array<double, 4> parts{};
+    std::size_t found = 0;
     std::size_t i = 0;
     while (i <= text.size()) {
         std::size_t end = text.find_first_of(", ", i);
@@ -88,14 +117,20 @@ std::optional<Vec3> readVector(std::string_view text) {
         std::string_view part = text.substr(i, end - i);
         if (!part.empty()) {
             auto value = readNumber(part);
-            if (!value || count == 3) return std::nullopt;
-            parts[count++] = *value;
+            if (!value || found == count || found == parts.size()) return std::nullopt;
+            parts[found++] = *value;
         }
         i = end + 1;
     }
-    if (count != 3) return std::nullopt;
-    return Vec3(static_cast<float>(parts[0]), static_cast<float>(parts[1]),
-                static_cast<float>(parts[2]));
+    if (found != count) return std::nullopt;
+    return parts;
+}
+
+std::optional<Vec3> readVector(std::string_view text) {
+    auto parts = readTuple(text, 3);
+    if (!parts) return std::nullopt;
+    return Vec3(static_cast<float>((*parts)[0]), static_cast<float>((*parts)[1]),
+                static_cast<float>((*parts)[2]));
 }
 
 }  // namespace bl::ValueText

@@ -178,7 +178,8 @@ void CameraGarageController::registerClass(Registry& r) {
         .op("OnPointerDrag", &CameraGarageController::OnPointerDrag)
         .op("OnEndDrag", &CameraGarageController::OnEndDrag)
         .op("SetCurrentTarget", &CameraGarageController::SetCurrentTarget)
-        .op("gameplayy", &CameraGarageController::gameplayy);
+        .op("gameplayy", &CameraGarageController::gameplayy)
+        .loadsScene("GamePlay");
 }
 
 }  // namespace bl

@@ -68,7 +68,8 @@ void LevelsController::registerClass(Registry& r) {
         .field("levelButtonSprite", &LevelsController::levelButtonSprite)
         .field("levelsUnlockedGameplay", &LevelsController::levelsUnlockedGameplay)
         .field("loading", &LevelsController::loading)
-        .op("SelectLevel", &LevelsController::SelectLevel);
+        .op("SelectLevel", &LevelsController::SelectLevel)
+        .loadsScene("Gameplay");
 }
 
 }  // namespace bl

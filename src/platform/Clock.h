@@ -17,6 +17,10 @@ struct Clock {
 
 // The current world's clock, for game code.
 namespace Time {
+// The length of one physics step, in game time.
+constexpr double fixedDeltaTime() {
+    return 0.02;
+}
 double time();
 double realtimeSinceStartup();
 double deltaTime();

@@ -21,6 +21,7 @@ enum HookFlags : uint32_t {
     kHookTrigger = 1u << 2,
     kHookCollision = 1u << 3,
     kHookAppPause = 1u << 4,
+    kHookFixedUpdate = 1u << 5,
 };
 
 // A behaviour on a scene object. Every step is optional; override the ones the class needs.
@@ -61,6 +62,10 @@ public:
     // Once, before the first update after awake.
     virtual void start() {}
     virtual void update() {}
+    // Before each fixed physics step (0.02 s of game time) while the object is active in the
+    // hierarchy, enabled or not: a vehicle keeps its tyres on the road when its controller is
+    // switched off. Check enabled() for what only a switched-on component does.
+    virtual void fixedUpdate() {}
     virtual void lateUpdate() {}
     virtual void onTriggerEnter(SceneObject& /*other*/) {}
     virtual void onCollisionEnter(SceneObject& /*other*/) {}
@@ -95,6 +100,8 @@ constexpr uint32_t hookFlagsOf() {
         flags |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
         flags |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
+        flags |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(SceneObject&)>)
         flags |= kHookTrigger;
     if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter),

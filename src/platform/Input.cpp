@@ -56,6 +56,7 @@ void Input::apply(const InputEvent& e) {
         case K::PointerPosition:
             px_ = e.x;
             py_ = e.y;
+            placed_ = true;
             break;
         case K::KeyDown:
         case K::KeyUp: {

@@ -48,6 +48,8 @@ public:
     // The primary pointer's last known canvas position.
     float pointerX() const { return px_; }
     float pointerY() const { return py_; }
+    // Whether the platform has reported the pointer's position at all.
+    bool pointerPlaced() const { return placed_; }
     // "Mouse X" or "Mouse Y": the pointer's movement this frame; 0 for any other name.
     float axis(std::string_view name) const;
 
@@ -92,6 +94,7 @@ private:
     bool down_ = false, up_ = false, held_ = false;
     float dx_ = 0, dy_ = 0;
     float px_ = 0, py_ = 0;
+    bool placed_ = false;
     std::vector<Key> keys_;  // every key seen so far; a new key is the only allocation
     std::array<Finger, kMaxFingers> fingers_{};
     std::vector<InputEvent> pending_, batch_;

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace bl {
 
+using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Quat = glm::quat;
+
+// A colour with its opacity, each part in 0..1; white by default.
+struct Colour {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
 
 // Euler angles in degrees, applied roll (about forward, z) first, then pitch (about x), then yaw
 // (about y): the order the game's camera and vehicle code is written against.

@@ -21,10 +21,22 @@
 // signed integer. Reading splits a line at its first '=' and trims spaces and tabs around key
 // and value, so a hand-edited `key=5` reads too; blank lines are skipped.
 //
+// The reader and the writer hold the same limit: the file as the writer puts it is at most
+// 1 MiB. A file that reads within 1 MiB but would grow past it when written back (compact
+// `k=1` lines gain their spaces) is a bad file, below, rather than one no change can ever be
+// saved to. A UTF-8 byte-order mark at the start (left by some editors) is no part of the first
+// key: it is read past and said once at load.
+//
 // Keys that cannot be written so that they read back the same (empty, longer than 256 bytes,
 // holding '=' or a control character such as a newline, or starting or ending with a space)
 // are kept in memory only: the first write of such a key logs an error naming it, reads see
-// it for the rest of the run, and the file never holds it, so the file always parses.
+// it for the rest of the run, and the file never holds it, so the file always parses. A key
+// longer than 256 bytes read from the file is said at load the same way, once.
+//
+// Only a regular file (or a link to one) is ever read, moved aside or replaced. A path that
+// names anything else (a directory, a device, a pipe, a socket) is refused with one error line,
+// left as it is, and the store keeps its values in memory for the run. The type is checked
+// before opening, and the open never blocks (a pipe with no writer would wait forever).
 //
 // A file that cannot be read or parsed is renamed to `<file>.corrupt-<UTC time>[-n]`, never
 // over an earlier one, and the store starts empty; if even the rename fails, the bad file is
@@ -38,9 +50,8 @@ constexpr std::size_t kMaxKeyLength = 256;
 // Lets a burst of writes (one frame's, a purchase's) reach the file as one replace.
 constexpr auto kCoalesceDelay = std::chrono::milliseconds(20);
 constexpr auto kRetryDelay = std::chrono::seconds(1);
-// A build without threads (the browser's) writes the file inside setInt instead, at once; its
-// file system is in memory, so that costs little, and no write waits on a frame that may never
-// come (a closed tab).
+// A build without threads (the browser's) writes on a timer of the page's event loop instead,
+// with the same delays; where there is no event loop it writes inside setInt.
 #if defined(BL_SINGLE_THREADED)
 constexpr bool kWriterThread = false;
 #else
@@ -98,9 +109,25 @@ std::string lineError(std::size_t number, std::string_view what) {
     return "line " + std::to_string(number) + ": " + std::string(what);
 }
 
-// Parses the whole text into `values`; on the first fault returns what is wrong.
+// The file's text as the writer puts it: sorted `key = value` lines of the keys it can hold.
+std::string fileText(std::vector<std::pair<std::string, int32_t>> entries) {
+    std::sort(entries.begin(), entries.end());
+    std::string text;
+    for (const auto& [key, value] : entries) {
+        if (!storable(key)) continue;
+        text += key;
+        text += " = ";
+        text += std::to_string(value);
+        text += '\n';
+    }
+    return text;
+}
+
+// Parses the whole text into `values`; on the first fault returns what is wrong. Keys read
+// that no file can keep are listed in `unkept`, with their line numbers.
 template <typename Values>
-std::optional<std::string> parse(std::string_view text, Values& values) {
+std::optional<std::string> parse(std::string_view text, Values& values,
+                                 std::vector<std::pair<std::size_t, std::string>>& unkept) {
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
@@ -133,27 +160,54 @@ std::optional<std::string> parse(std::string_view text, Values& values) {
         if (!values.emplace(std::string(key), value).second) {
             return lineError(number, "the key " + printable(key) + " appears twice");
         }
+        if (!storable(key)) unkept.emplace_back(number, key);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> readAll(const std::filesystem::path& file, std::string& text,
-                                   bool& missing) {
-    missing = false;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// What a path names, for a refusal: "" for a regular file (links followed) or nothing there.
+std::string kindOfNonRegular(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return "";
+    if (S_ISDIR(info.st_mode)) return "a directory";
+    if (S_ISFIFO(info.st_mode)) return "a pipe";
+    if (S_ISCHR(info.st_mode)) return "a character device";
+    if (S_ISBLK(info.st_mode)) return "a block device";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "something else";
+}
+
+std::string kindOfNonRegular(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return "";
+    return kindOfNonRegular(info);
+}
+
+struct ReadResult {
+    bool missing = false;
+    std::string refused;                 // what the path names when it is not a regular file
+    std::optional<std::string> problem;  // why a regular file cannot be used
+};
+
+ReadResult readAll(const std::filesystem::path& file, std::string& text) {
+    ReadResult result;
+    result.refused = kindOfNonRegular(file);
+    if (!result.refused.empty()) return result;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
-            missing = true;
-            return std::nullopt;
+            result.missing = true;
+        } else {
+            result.problem = "unreadable (" + errnoText(errno) + ")";
         }
-        return "unreadable (" + errnoText(errno) + ")";
+        return result;
     }
-    std::optional<std::string> problem;
+    std::optional<std::string>& problem = result.problem;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         problem = "unreadable (" + errnoText(errno) + ")";
     } else if (!S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
+        // Swapped in after the check above.
+        result.refused = kindOfNonRegular(info);
     } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
         problem = "larger than 1 MiB (" + std::to_string(info.st_size) + " bytes)";
     } else {
@@ -174,7 +228,7 @@ std::optional<std::string> readAll(const std::filesystem::path& file, std::strin
         if (!problem && size > kMaxFileSize) problem = "larger than 1 MiB";
     }
     ::close(fd);
-    return problem;
+    return result;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -234,6 +288,11 @@ std::optional<std::string> replaceFile(const std::filesystem::path& file, std::s
     if (::close(fd) != 0 && !problem) {
         problem = "cannot close " + temporary.string() + " (" + errnoText(errno) + ")";
     }
+    if (!problem) {
+        if (const std::string kind = kindOfNonRegular(file); !kind.empty()) {
+            problem = file.string() + " is " + kind + " now, which is never replaced";
+        }
+    }
     if (!problem && std::rename(temporary.c_str(), file.c_str()) != 0) {
         problem = "cannot rename " + temporary.string() + " (" + errnoText(errno) + ")";
     }
@@ -260,7 +319,9 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
     std::error_code error;
     std::filesystem::directory_iterator it(directory, error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (it->path().filename().string().starts_with(prefix)) {
+        std::error_code typeError;
+        if (it->path().filename().string().starts_with(prefix) &&
+            it->symlink_status(typeError).type() == std::filesystem::file_type::regular) {
             std::error_code ignored;
             std::filesystem::remove(it->path(), ignored);
         }
@@ -272,6 +333,7 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     if (file_.empty()) return;
     load();
+    if (file_.empty()) return;
     if (kWriterThread) writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -284,6 +346,7 @@ PreferenceStore::~PreferenceStore() {
         wake_.notify_all();
         writer_.join();
     }
+    cancelLater(laterWrite_);
     flush();
     PreferenceStore* self = this;
     currentStore.compare_exchange_strong(self, nullptr);
@@ -313,7 +376,7 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
         Log::error("preferences: the key " + printable(key) +
                    " cannot be stored in a file; its value is kept for this run only");
     }
-    if (!kWriterThread) flush();
+    if (!kWriterThread) writeSoon(kCoalesceDelay);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
@@ -354,13 +417,50 @@ void PreferenceStore::setCurrent(PreferenceStore* store) {
 }
 
 void PreferenceStore::load() {
+    if (const std::string kind = kindOfNonRegular(file_); !kind.empty()) return refuse(kind);
     removeStaleTemporaries(file_);
     std::string text;
-    bool missing = false;
-    std::optional<std::string> problem = readAll(file_, text, missing);
-    if (missing) return;
-    if (!problem) problem = parse(text, values_);
-    if (problem) keepAside(*problem);
+    ReadResult read = readAll(file_, text);
+    if (!read.refused.empty()) return refuse(read.refused);
+    if (read.missing) return;
+    std::optional<std::string> problem = read.problem;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool byteOrderMark = !problem && text.starts_with(kByteOrderMark);
+    std::vector<std::pair<std::size_t, std::string>> unkept;
+    if (!problem) {
+        problem = parse(std::string_view(text).substr(byteOrderMark ? kByteOrderMark.size() : 0),
+                        values_, unkept);
+    }
+    if (!problem) {
+        const std::size_t written = fileText({values_.begin(), values_.end()}).size();
+        if (written > kMaxFileSize) {
+            problem = "written back as `key = value` lines it would take " +
+                      std::to_string(written) + " bytes, more than the 1 MiB a file may hold";
+        }
+    }
+    if (problem) return keepAside(*problem);
+
+    const std::string subject = "preferences: " + file_.string();
+    if (byteOrderMark) {
+        Log::error(subject +
+                   " starts with a UTF-8 byte-order mark; it is no part of the first "
+                   "key, was read past and is not written back");
+    }
+    if (!unkept.empty()) {
+        const auto& [line, key] = unkept.front();
+        std::string more;
+        if (unkept.size() > 1) more = " (and " + std::to_string(unkept.size() - 1) + " more)";
+        Log::error(subject + " line " + std::to_string(line) + ": the key " + printable(key) +
+                   more + " is longer than " + std::to_string(kMaxKeyLength) +
+                   " bytes, more than the file can keep; its value is kept for this run only");
+    }
+}
+
+void PreferenceStore::refuse(std::string_view what) {
+    Log::error("preferences: " + file_.string() + " is " + std::string(what) +
+               ", not a regular file; it is left alone and the values are kept in memory "
+               "for this run only");
+    file_.clear();
 }
 
 void PreferenceStore::keepAside(std::string_view problem) {
@@ -378,6 +478,10 @@ void PreferenceStore::keepAside(std::string_view problem) {
 }
 
 std::optional<std::filesystem::path> PreferenceStore::moveAside() {
+    if (!kindOfNonRegular(file_).empty()) {
+        errno = EINVAL;  // only a regular file is ever moved aside
+        return std::nullopt;
+    }
     const std::string base = file_.string() + ".corrupt-" + utcStamp();
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
@@ -406,7 +510,6 @@ bool PreferenceStore::writeFile() {
         change = changes_;
         snapshot.assign(values_.begin(), values_.end());
     }
-    std::sort(snapshot.begin(), snapshot.end());
 
     std::optional<std::string> problem;
     if (badFileToMove_) {
@@ -419,14 +522,7 @@ bool PreferenceStore::writeFile() {
         }
     }
     if (!problem) {
-        std::string text;
-        for (const auto& [key, value] : snapshot) {
-            if (!storable(key)) continue;
-            text += key;
-            text += " = ";
-            text += std::to_string(value);
-            text += '\n';
-        }
+        const std::string text = fileText(std::move(snapshot));
         // A bigger file would be refused at the next start and all of it kept aside.
         if (text.size() > kMaxFileSize) {
             problem = "the values would take more than 1 MiB";
@@ -450,6 +546,18 @@ bool PreferenceStore::writeFile() {
     std::lock_guard lock(mutex_);
     written_ = change;
     return true;
+}
+
+void PreferenceStore::writeSoon(std::chrono::milliseconds delay) {
+    if (laterWrite_ != 0 || file_.empty()) return;
+    laterWrite_ = runLater(&PreferenceStore::writeLater, this, static_cast<double>(delay.count()));
+    if (laterWrite_ == 0) flush();
+}
+
+void PreferenceStore::writeLater(void* store) {
+    auto* self = static_cast<PreferenceStore*>(store);
+    self->laterWrite_ = 0;
+    if (!self->writeFile()) self->writeSoon(kRetryDelay);
 }
 
 void PreferenceStore::writerLoop() {

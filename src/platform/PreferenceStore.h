@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,8 @@ namespace bl {
 class PreferenceStore {
 public:
     // Reads the file; a missing file is an empty store, a bad one is kept aside and logged. An
-    // empty path keeps everything in memory only.
+    // empty path keeps everything in memory only, and so does a path that names anything but a
+    // regular file (a directory, a device, a pipe): it is logged and left alone.
     explicit PreferenceStore(std::filesystem::path file);
     ~PreferenceStore();  // flushes and stops the writer
     PreferenceStore(const PreferenceStore&) = delete;
@@ -32,7 +34,7 @@ public:
     bool hasKey(std::string_view key) const;           // whether a value is stored under key
     void flush();  // blocks until the file holds what memory holds (one attempt if writes fail)
     std::vector<std::pair<std::string, int32_t>> entries() const;  // sorted by key
-    const std::filesystem::path& file() const { return file_; }    // the file it keeps
+    const std::filesystem::path& file() const { return file_; }    // the file it keeps, or empty
 
     // The store the game uses; set by the app or the driver at boot (nullptr = none). Without
     // one, current() logs an error once and serves a store kept in memory only.
@@ -50,12 +52,15 @@ private:
     using Values = std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>>;
 
     void load();
+    void refuse(std::string_view what);
     void keepAside(std::string_view problem);
     std::optional<std::filesystem::path> moveAside();
     bool writeFile();
     void writerLoop();
+    void writeSoon(std::chrono::milliseconds delay);  // without a writer thread
+    static void writeLater(void* store);
 
-    const std::filesystem::path file_;
+    std::filesystem::path file_;  // empty when memory only; set for good before the writer starts
     // Only the main thread changes values_, under mutex_, so its own reads need no lock and the
     // writer's snapshot is consistent.
     Values values_;
@@ -71,6 +76,7 @@ private:
     bool failing_ = false;
 
     std::thread writer_;
+    long laterWrite_ = 0;  // without a writer thread, in a page: the write waiting on a timer
 };
 
 }  // namespace bl

@@ -31,6 +31,8 @@ enum class FieldKind : uint8_t {
     Text,
     Enum,
     Vector,
+    Vector2,
+    Colour,
     Orientation,
     SpriteName,
     Object,
@@ -89,6 +91,9 @@ struct OpInfo {
     std::string name;
     bool takesInt = false;
     std::function<void(Component&, int32_t)> call;
+    // The scenes a call leads to loading, at once or after a wait: a scene file the data asks
+    // for when a button is bound to the operation (the data check looks for each).
+    std::vector<std::string> scenes = {};
 };
 
 struct ClassInfo {
@@ -124,6 +129,8 @@ public:
     // A public operation without an argument, or with one 32-bit integer argument.
     ClassBuilder& op(std::string name, void (T::*fn)());
     ClassBuilder& op(std::string name, void (T::*fn)(int32_t));
+    // The operation described last leads to loading `scene` (at once or after a wait).
+    ClassBuilder& loadsScene(std::string scene);
     // Static state that is not a field (cached lookups): how to put it back when the run ends.
     ClassBuilder& onReset(std::function<void()> reset);
 
@@ -220,6 +227,10 @@ const TypeInfo* Registry::typeOf() {
         return builtin(FieldKind::Text, "text");
     } else if constexpr (std::is_same_v<V, Vec3>) {
         return builtin(FieldKind::Vector, "vector");
+    } else if constexpr (std::is_same_v<V, Vec2>) {
+        return builtin(FieldKind::Vector2, "vector2");
+    } else if constexpr (std::is_same_v<V, Colour>) {
+        return builtin(FieldKind::Colour, "colour");
     } else if constexpr (std::is_same_v<V, Quat>) {
         return builtin(FieldKind::Orientation, "orientation");
     } else if constexpr (std::is_same_v<V, Sprite>) {
@@ -340,6 +351,12 @@ template <class T>
 ClassBuilder<T>& ClassBuilder<T>::op(std::string name, void (T::*fn)(int32_t)) {
     info_.ops.push_back(OpInfo{std::move(name), true,
                                [fn](Component& c, int32_t arg) { (static_cast<T&>(c).*fn)(arg); }});
+    return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::loadsScene(std::string scene) {
+    info_.ops.back().scenes.push_back(std::move(scene));
     return *this;
 }
 

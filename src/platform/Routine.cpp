@@ -90,7 +90,7 @@ void Wait::await_suspend(Routine::Handle h) const {
     World& world = *h.promise().world;
     const Clock& c = world.clock();
     world.scheduler().suspendFor(h.promise().id, seconds, clock == WaitClock::Real, c.gameTime,
-                                 c.realTime);
+                                 c.realTime, c.frame);
 }
 
 }  // namespace bl

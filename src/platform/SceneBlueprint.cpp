@@ -14,8 +14,8 @@ void SceneBlueprint::build(World& world, const AfterFields& afterFields) const {
         if (!o.tag.empty()) object.setTag(o.tag);
         // Before its children exist, so that they start inactive in the hierarchy too.
         if (!o.active) object.setActive(false);
-        if (o.hasPosition) object.setPosition(o.position);
-        if (o.hasEuler) object.setEulerAngles(o.euler);
+        if (o.hasPosition) object.setLocalPosition(o.position);
+        if (o.hasEuler) object.setLocalEulerAngles(o.euler);
         for (const BlueprintComponent& c : o.components) {
             Component* component = object.addComponent(c.info->create(), c.info, c.info->hooks);
             if (!c.enabled) component->setEnabled(false);
@@ -63,6 +63,13 @@ void SceneBlueprint::write(void* storage, const BlueprintValue& value,
             break;
         case FieldKind::Vector:
             *static_cast<Vec3*>(storage) = value.vector;
+            break;
+        case FieldKind::Vector2:
+            *static_cast<Vec2*>(storage) = Vec2(value.parts[0], value.parts[1]);
+            break;
+        case FieldKind::Colour:
+            *static_cast<Colour*>(storage) =
+                Colour{value.parts[0], value.parts[1], value.parts[2], value.parts[3]};
             break;
         case FieldKind::Orientation:
             *static_cast<Quat*>(storage) = value.orientation;

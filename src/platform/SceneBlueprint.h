@@ -22,6 +22,7 @@ struct BlueprintValue {
     float real = 0;
     std::string text;  // Text, SpriteName
     Vec3 vector{0, 0, 0};
+    float parts[4] = {0, 0, 0, 0};  // Vector2 (x, y), Colour (r, g, b, a)
     Quat orientation{1, 0, 0, 0};
     int32_t object = -1;     // Object, ComponentRef: index of the object in the scene; -1 is none
     int32_t component = -1;  // ComponentRef: index of the component on that object

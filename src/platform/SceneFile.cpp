@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/SceneBlueprint.h"
 #include "platform/SceneReader.h"
@@ -150,7 +151,46 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
 
 // ---- checking every file ----
 
-std::string checkSceneFiles(const fs::path& dataDir) {
+namespace {
+
+// A scene the game or its data asks for, and who asks, for the message when it has no file.
+struct AskedScene {
+    std::string name;
+    std::string askedBy;
+};
+
+// The scenes a checked file asks for: those of the operations its buttons are bound to.
+void scenesAskedBy(const SceneBlueprint& scene, const std::string& label, const Registry& registry,
+                   std::vector<AskedScene>& asked) {
+    const auto& objects = scene.objects();
+    std::vector<std::string> paths(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const int32_t parent = objects[i].parent;
+        paths[i] =
+            (parent < 0 ? "" : paths[static_cast<std::size_t>(parent)]) + "/" + objects[i].name;
+        const auto& components = objects[i].components;
+        for (std::size_t c = 0; c < components.size(); ++c) {
+            if (components[c].info->type != std::type_index(typeid(Button))) continue;
+            std::string targetClass, operation;
+            for (const auto& [field, value] : components[c].fields) {
+                if (field->name == "targetClass") targetClass = value.text;
+                if (field->name == "operation") operation = value.text;
+            }
+            const ClassInfo* info = registry.findClass(targetClass);
+            const OpInfo* op = info ? info->op(operation) : nullptr;
+            if (!op) continue;
+            for (const std::string& name : op->scenes) {
+                asked.push_back({name, label + ": " + paths[i] + ": components[" +
+                                           std::to_string(c) + "] Button asks for it through " +
+                                           info->name + "." + op->name});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string checkSceneFiles(const fs::path& dataDir, const std::vector<std::string>& gameScenes) {
     const fs::path dir = dataDir / "scenes";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return dir.string() + ": no scenes folder";
@@ -159,19 +199,39 @@ std::string checkSceneFiles(const fs::path& dataDir) {
         if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec) return dir.string() + ": can't be listed: " + ec.message();
     std::sort(files.begin(), files.end());
+
+    std::vector<AskedScene> asked;
+    for (const std::string& name : gameScenes) asked.push_back({name, "the game loads it"});
+    std::vector<std::string> present;
     for (const fs::path& file : files) {
         const std::string label = "scenes/" + file.filename().string();
         if (!isPlainName(file.stem().string()))
             return label + ": can't be loaded by its name; a scene name is a plain file name";
         std::string error;
-        if (!readSceneFile(file, label, Registry::instance(), error)) return error;
+        auto blueprint = readSceneFile(file, label, Registry::instance(), error);
+        if (!blueprint) return error;
+        scenesAskedBy(*blueprint, label, Registry::instance(), asked);
+        present.push_back(file.stem().string());
     }
-    return {};
+
+    // Names match exactly, as the scene source matches them against the folder's listing.
+    std::string missing;
+    std::vector<std::string> reported;
+    for (const AskedScene& scene : asked) {
+        if (std::find(present.begin(), present.end(), scene.name) != present.end() ||
+            std::find(reported.begin(), reported.end(), scene.name) != reported.end())
+            continue;
+        reported.push_back(scene.name);
+        missing += (missing.empty() ? "" : "\n") + ("scenes/" + scene.name + ".json") +
+                   ": no such file for the scene " + quotedName(scene.name) + "; " + scene.askedBy;
+    }
+    return missing;
 }
 
 // ---- the load workload ----
 
 void registerWidgetsOnce(Registry& registry) {
+    if (!registry.findClass("RectTransform")) RectTransform::registerClass(registry);
     if (!registry.findClass("Image")) Image::registerClass(registry);
     if (!registry.findClass("Text")) Text::registerClass(registry);
     if (!registry.findClass("Button")) Button::registerClass(registry);

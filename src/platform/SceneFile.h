@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/SceneSource.h"
 
@@ -37,9 +38,12 @@ private:
     std::unique_ptr<SceneFileCache> cache_;
 };
 
-// Reads and checks every scene file in `<dataDir>/scenes/`, in name order; the first fault's
-// message, or empty when every file is sound.
-std::string checkSceneFiles(const std::filesystem::path& dataDir);
+// Reads and checks every scene file in `<dataDir>/scenes/`, in name order, and that a file is
+// there for each of `gameScenes` (the scenes the game's code loads) and for each scene the
+// data asks for (through operations that load scenes, bound to its buttons). The first broken
+// file's fault; else one line for each missing scene; empty when the data is sound.
+std::string checkSceneFiles(const std::filesystem::path& dataDir,
+                            const std::vector<std::string>& gameScenes = {});
 
 // Reads and checks one scene file's text: nullptr with `error` at the first fault. `label`
 // names the file in messages.

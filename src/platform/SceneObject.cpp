@@ -31,6 +31,31 @@ void SceneObject::setActive(bool active) {
     world_->onHierarchyChanged(*this, activeInHierarchy_);
 }
 
+Vec3 SceneObject::position() const {
+    Vec3 p = localPosition_;
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        p = o->localPosition_ + o->localRotation_ * p;
+    return p;
+}
+
+Quat SceneObject::rotation() const {
+    Quat q = localRotation_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
+    return q;
+}
+
+void SceneObject::setPosition(const Vec3& p) {
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    localPosition_ = glm::inverse(parent_->rotation()) * (p - parent_->position());
+}
+
+void SceneObject::setRotation(const Quat& q) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+}
+
 SceneObject* SceneObject::child(std::size_t index) const {
     return index < children_.size() ? children_[index] : nullptr;
 }

@@ -12,8 +12,8 @@ namespace bl {
 
 class World;
 
-// An object of a scene: a name, a tag, an own active flag, a place in the hierarchy, a world
-// transform and its components. Made and destroyed only through the World.
+// An object of a scene: a name, a tag, an own active flag, a place in the hierarchy, a transform
+// relative to its parent and its components. Made and destroyed only through the World.
 class SceneObject {
 public:
     SceneObject(const SceneObject&) = delete;
@@ -41,12 +41,22 @@ public:
     // The first child named `name`, or nullptr.
     SceneObject* findChild(std::string_view name) const;
 
-    const Vec3& position() const { return position_; }
-    void setPosition(const Vec3& p) { position_ = p; }
-    const Quat& rotation() const { return rotation_; }
-    void setRotation(const Quat& q) { rotation_ = q; }
-    Vec3 eulerAngles() const { return eulerFromQuat(rotation_); }
-    void setEulerAngles(const Vec3& degrees) { rotation_ = quatFromEuler(degrees); }
+    // World placement: what the game reads and writes. A child follows its parent, so these
+    // compose the parent chain; a root's world placement is its local one.
+    Vec3 position() const;
+    void setPosition(const Vec3& p);
+    Quat rotation() const;
+    void setRotation(const Quat& q);
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+
+    // Placement relative to the parent (the world for a root): what scene files store.
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quat& q) { localRotation_ = q; }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
 
     // Kept, with its children, when a scene is loaded. Only for root objects.
     void setSurvivesSceneChanges();
@@ -80,8 +90,8 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Vec3 position_{0, 0, 0};
-    Quat rotation_{1, 0, 0, 0};
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
     uint64_t sequence_ = 0;  // creation order
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

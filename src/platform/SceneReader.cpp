@@ -1,5 +1,6 @@
 #include "platform/SceneReader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -237,6 +238,12 @@ void SceneReader::outline(Json list, int32_t parent, std::string_view parentPath
         const std::string_view n = name.text();
         if (n.find('/') != std::string_view::npos)
             fail(where() + ": \"name\": " + quote(n) + " has a '/', which paths use between names");
+        // A name is printed in paths, log lines and the driver's answers: it stays one line.
+        if (std::any_of(n.begin(), n.end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte < 0x20 || byte == 0x7f;
+            }))
+            fail(where() + ": \"name\": " + quote(n) + " holds a control character");
 
         const auto index = static_cast<int32_t>(scene_->objects().size());
         std::string& path = paths_.emplace_back();
@@ -364,6 +371,20 @@ Vec3 SceneReader::readVec3(Json j, const char* what) {
     return v;
 }
 
+void SceneReader::readNumbers(Json j, std::size_t count, const char* shape, float low, float high,
+                              float* out) {
+    if (!j.isArray() || j.size() != count)
+        fail(std::string("expected ") + shape + ", got " + describe(j));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json n = j[i];
+        if (!n.isNumber())
+            fail(std::string("expected ") + shape + " of numbers, got " + describe(n));
+        const double d = n.real();
+        if (!std::isfinite(d) || d < low || d > high) fail(describe(n) + " is out of range");
+        out[i] = static_cast<float>(d);
+    }
+}
+
 void SceneReader::readValue(Json j, const TypeInfo& type, BlueprintValue& out) {
     out.type = &type;
     auto got = [&j] { return ", got " + describe(j); };
@@ -408,6 +429,12 @@ void SceneReader::readValue(Json j, const TypeInfo& type, BlueprintValue& out) {
         }
         case FieldKind::Vector:
             out.vector = readVec3(j, "");
+            return;
+        case FieldKind::Vector2:
+            readNumbers(j, 2, "[x, y]", -FLT_MAX, FLT_MAX, out.parts);
+            return;
+        case FieldKind::Colour:
+            readNumbers(j, 4, "[r, g, b, a] within 0..1", 0.0f, 1.0f, out.parts);
             return;
         case FieldKind::Orientation:
             out.orientation = quatFromEuler(readVec3(j, ""));

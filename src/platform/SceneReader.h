@@ -51,6 +51,9 @@ private:
     void readValue(Json j, const TypeInfo& type, BlueprintValue& out);
     void readLink(Json j, const TypeInfo& type, BlueprintValue& out);
     Vec3 readVec3(Json j, const char* what);
+    // `count` numbers, named by `shape` ("[x, y]"), each within [low, high].
+    void readNumbers(Json j, std::size_t count, const char* shape, float low, float high,
+                     float* out);
     void checkButton(const BlueprintComponent& button);
 
     [[noreturn]] void fail(const std::string& what) const;

@@ -91,14 +91,19 @@ void Scheduler::kill(RoutineId id) {
 }
 
 void Scheduler::suspendFor(RoutineId id, double seconds, bool realtime, double gameNow,
-                           double realNow) {
+                           double realNow, uint64_t frame) {
     if (!alive(id)) return;
-    const Entry e{(realtime ? realNow : gameNow) + std::max(0.0, seconds), routines_[id.slot].order,
-                  id.slot, id.generation, false};
+    const Entry e{(realtime ? realNow : gameNow) + std::max(0.0, seconds),
+                  routines_[id.slot].order,
+                  id.slot,
+                  id.generation,
+                  false,
+                  frame};
     push(realtime ? realQueue_ : gameQueue_, e);
 }
 
-uint32_t Scheduler::addCall(Component& component, ObjectId owner, const OpInfo& op, double due) {
+uint32_t Scheduler::addCall(Component& component, ObjectId owner, const OpInfo& op, double due,
+                            uint64_t frame) {
     uint32_t slot;
     if (!freeCalls_.empty()) {
         slot = freeCalls_.back();
@@ -112,7 +117,7 @@ uint32_t Scheduler::addCall(Component& component, ObjectId owner, const OpInfo& 
     c.owner = owner;
     c.op = &op;
     c.live = true;
-    push(gameQueue_, Entry{due, nextOrder_++, slot, c.generation, true});
+    push(gameQueue_, Entry{due, nextOrder_++, slot, c.generation, true, frame});
     return slot;
 }
 
@@ -139,12 +144,15 @@ void Scheduler::push(std::vector<Entry>& queue, Entry e) {
     std::push_heap(queue.begin(), queue.end(), Later{});
 }
 
-void Scheduler::takeDue(std::vector<Entry>& queue, double now, std::vector<Entry>& out) {
+void Scheduler::takeDue(std::vector<Entry>& queue, double now, uint64_t frame,
+                        std::vector<Entry>& out) {
+    heldBack_.clear();
     while (!queue.empty() && queue.front().due <= now + kDueTolerance) {
         std::pop_heap(queue.begin(), queue.end(), Later{});
-        out.push_back(queue.back());
+        (queue.back().frame < frame ? out : heldBack_).push_back(queue.back());
         queue.pop_back();
     }
+    for (const Entry& e : heldBack_) push(queue, e);
 }
 
 void Scheduler::fire(const Entry& e) {
@@ -163,13 +171,13 @@ void Scheduler::fire(const Entry& e) {
     if (ownerAlive) op->call(*component, 0);
 }
 
-void Scheduler::runDue(double gameNow, double realNow) {
+void Scheduler::runDue(double gameNow, double realNow, uint64_t frame) {
     // Take what is due now first: whatever the resumed code schedules waits for a later frame.
     std::vector<Entry> batch;
     batch.swap(batch_);
     batch.clear();
-    takeDue(gameQueue_, gameNow, batch);
-    takeDue(realQueue_, realNow, batch);
+    takeDue(gameQueue_, gameNow, frame, batch);
+    takeDue(realQueue_, realNow, frame, batch);
     for (const Entry& e : batch) fire(e);
     batch.clear();
     batch_.swap(batch);

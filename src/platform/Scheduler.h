@@ -33,17 +33,20 @@ public:
     // Where the routine sits in its owner's list, so that ending it is O(1).
     uint32_t ownerIndex(uint32_t slot) const { return routines_[slot].ownerIndex; }
     void setOwnerIndex(uint32_t slot, uint32_t index) { routines_[slot].ownerIndex = index; }
-    // Called from a routine's co_await.
-    void suspendFor(RoutineId id, double seconds, bool realtime, double gameNow, double realNow);
+    // Called from a routine's co_await, during frame `frame`.
+    void suspendFor(RoutineId id, double seconds, bool realtime, double gameNow, double realNow,
+                    uint64_t frame);
 
     // ---- delayed calls ----
-    uint32_t addCall(Component& component, ObjectId owner, const OpInfo& op, double due);
+    uint32_t addCall(Component& component, ObjectId owner, const OpInfo& op, double due,
+                     uint64_t frame);
     void cancelCalls(Component& component, const std::string& op);
     bool hasCalls(const Component& component, const std::string& op) const;
 
-    // Runs everything due at these clock readings, in order of due time then of start; what
-    // is scheduled while running waits for the next frame.
-    void runDue(double gameNow, double realNow);
+    // Runs everything due at these clock readings of frame `frame`, in order of due time then
+    // of start. A wait never ends in the frame that began it, however short: what was scheduled
+    // during this frame (in its physics or updates, or while running) waits for the next.
+    void runDue(double gameNow, double realNow, uint64_t frame);
 
     std::size_t pendingCount() const { return gameQueue_.size() + realQueue_.size(); }
     uint64_t resumeCount() const { return resumes_; }
@@ -72,6 +75,7 @@ private:
         uint32_t slot;
         uint32_t generation;
         bool isCall;
+        uint64_t frame;  // the frame that scheduled it
     };
     struct Later {
         bool operator()(const Entry& a, const Entry& b) const {
@@ -80,7 +84,7 @@ private:
     };
 
     void push(std::vector<Entry>& queue, Entry e);
-    void takeDue(std::vector<Entry>& queue, double now, std::vector<Entry>& out);
+    void takeDue(std::vector<Entry>& queue, double now, uint64_t frame, std::vector<Entry>& out);
     void release(uint32_t slot);
     void fire(const Entry& e);
 
@@ -88,7 +92,7 @@ private:
     std::vector<uint32_t> freeRoutines_;
     std::vector<CallSlot> calls_;
     std::vector<uint32_t> freeCalls_;
-    std::vector<Entry> gameQueue_, realQueue_, batch_;
+    std::vector<Entry> gameQueue_, realQueue_, batch_, heldBack_;
     uint64_t nextOrder_ = 1;
     uint64_t resumes_ = 0;
 };

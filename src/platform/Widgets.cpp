@@ -13,11 +13,32 @@ void Image::setFillAmount(float fill) {
 }
 
 void Image::registerClass(Registry& r) {
-    r.addClass<Image>("Image").field("sprite", &Image::sprite_).field("fillAmount", &Image::fill_);
+    r.addClass<Image>("Image")
+        .field("sprite", &Image::sprite_)
+        .field("colour", &Image::colour_)
+        .field("fillAmount", &Image::fill_);
 }
 
 void Text::registerClass(Registry& r) {
-    r.addClass<Text>("Text").field("text", &Text::text_);
+    using A = TextAlignment;
+    r.addEnum<A>("TextAlignment", {{"UpperLeft", A::UpperLeft},
+                                   {"UpperCenter", A::UpperCenter},
+                                   {"UpperRight", A::UpperRight},
+                                   {"MiddleLeft", A::MiddleLeft},
+                                   {"MiddleCenter", A::MiddleCenter},
+                                   {"MiddleRight", A::MiddleRight},
+                                   {"LowerLeft", A::LowerLeft},
+                                   {"LowerCenter", A::LowerCenter},
+                                   {"LowerRight", A::LowerRight}});
+    r.addClass<Text>("Text")
+        .field("text", &Text::text_)
+        .field("fontSize", &Text::fontSize)
+        .field("colour", &Text::colour)
+        .field("alignment", &Text::alignment);
+}
+
+bool Button::canPress() const {
+    return object().activeInHierarchy() && enabled() && interactable_;
 }
 
 bool Button::press() {
@@ -43,6 +64,9 @@ void Button::registerClass(Registry& r) {
         .field("targetClass", &Button::targetClass)
         .field("operation", &Button::operation)
         .field("argument", &Button::argument)
+        .field("normalColour", &Button::normalColour)
+        .field("pressedColour", &Button::pressedColour)
+        .field("disabledColour", &Button::disabledColour)
         .op("press", &Button::pressOperation);
 }
 

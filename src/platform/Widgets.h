@@ -8,9 +8,11 @@
 
 namespace bl {
 
-// A UI picture: a sprite by name and a fill fraction kept within 0..1.
+// A UI picture: a sprite by name, tinted by a colour, and a fill fraction kept within 0..1.
 class Image : public Component {
 public:
+    const Colour& colour() const { return colour_; }
+    void setColour(const Colour& colour) { colour_ = colour; }
     const Sprite& sprite() const { return sprite_; }
     void setSprite(const Sprite& sprite) { sprite_ = sprite; }
     float fillAmount() const { return fill_; }
@@ -20,7 +22,21 @@ public:
 
 private:
     Sprite sprite_;
+    Colour colour_;
     float fill_ = 1.0f;
+};
+
+// Where a text sits in its rectangle.
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text : public Component {
@@ -29,6 +45,11 @@ public:
     void setText(std::string text) { text_ = std::move(text); }
 
     static void registerClass(Registry& registry);
+
+    // Its look: the size of its letters in canvas units, their colour, their place.
+    int32_t fontSize = 36;
+    Colour colour;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
 
 private:
     std::string text_;
@@ -44,6 +65,8 @@ public:
     // nothing that exists now.
     bool press();
     void pressOperation() { press(); }
+    // Whether a tap reaches it: active in the hierarchy, enabled and interactable.
+    bool canPress() const;
 
     static void registerClass(Registry& registry);
 
@@ -51,6 +74,11 @@ public:
     std::string targetClass;
     std::string operation;
     int32_t argument = 0;
+
+    // The tints of the button's image: as it rests, while held down, when not interactable.
+    Colour normalColour;
+    Colour pressedColour{0.78f, 0.78f, 0.78f, 1};
+    Colour disabledColour{0.78f, 0.78f, 0.78f, 0.5f};
 
 private:
     bool interactable_ = true;

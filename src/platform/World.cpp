@@ -146,6 +146,7 @@ void World::awakeObject(SceneObject& object) {
         c.awoken_ = true;
         if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
         if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
+        if (c.hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
         if (c.hooks_ & kHookAppPause) pausers_.push_back(&c);
         pendingStart_.push_back(&c);
         c.awake();
@@ -242,15 +243,33 @@ void World::destroyNow(std::vector<SceneObject*>& objects) {
     auto dying = [](const Component* c) { return c->dying_; };
     std::erase_if(updaters_, dying);
     std::erase_if(lateUpdaters_, dying);
+    std::erase_if(fixedUpdaters_, dying);
     std::erase_if(pausers_, dying);
     std::erase_if(pendingStart_, dying);
     std::erase_if(startBatch_, dying);
     for (auto& entry : byType_) std::erase_if(entry.second, dying);
+    // Each list that stays (the roots, the children of a parent that stays) loses its doomed
+    // entries in one pass: one erase per object would make unloading a wide scene quadratic.
+    // A parent stays unless it is doomed in this batch; one merely queued to go (by a destroy
+    // step just run) still lists its children until its own turn.
+    std::vector<SceneObject*> sorted = doomed;
+    std::sort(sorted.begin(), sorted.end());
+    auto isDoomed = [&](SceneObject* o) {
+        return std::binary_search(sorted.begin(), sorted.end(), o);
+    };
+    std::vector<SceneObject*> keptParents;
+    bool rootsLeave = false;
     for (SceneObject* o : doomed) {
-        if (!o->parent_ || !o->parent_->destroying_) {
-            auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
-            std::erase(siblings, o);
-        }
+        if (!o->parent_)
+            rootsLeave = true;
+        else if (!isDoomed(o->parent_))
+            keptParents.push_back(o->parent_);
+    }
+    if (rootsLeave) std::erase_if(roots_, isDoomed);
+    std::sort(keptParents.begin(), keptParents.end());
+    keptParents.erase(std::unique(keptParents.begin(), keptParents.end()), keptParents.end());
+    for (SceneObject* p : keptParents) std::erase_if(p->children_, isDoomed);
+    for (SceneObject* o : doomed) {
         Slot& s = slots_[o->id_.index];
         s.object = nullptr;
         s.generation = nextGeneration(s.generation);
@@ -263,10 +282,13 @@ void World::flushDestroyed() {
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(destroyQueue_);
-        // An object queued twice, or under a queued parent, goes once.
+        // An object under a queued parent goes with it (looked up in a sorted copy, so that a
+        // wide batch costs no more than sorting it).
+        std::vector<SceneObject*> queued = batch;
+        std::sort(queued.begin(), queued.end());
         std::erase_if(batch, [&](SceneObject* o) {
             for (SceneObject* p = o->parent_; p; p = p->parent_)
-                if (std::find(batch.begin(), batch.end(), p) != batch.end()) return true;
+                if (std::binary_search(queued.begin(), queued.end(), p)) return true;
             return false;
         });
         destroyNow(batch);
@@ -356,12 +378,13 @@ void World::step(double dt) {
     runStarts();
     // 4. Physics and its contact notifications.
     runPhysics();
-    // 5. Input.
+    // 5. Input, and the UI's taps on buttons.
     input_.sample();
+    canvas_.handlePointer(input_);
     // 6. Updates.
     runUpdates(kHookUpdate);
     // 7. Routines and delayed calls that are due.
-    scheduler_.runDue(clock_.gameTime, clock_.realTime);
+    scheduler_.runDue(clock_.gameTime, clock_.realTime, clock_.frame);
     // 8. Late updates.
     runUpdates(kHookLateUpdate);
     // 9. Drawing.
@@ -392,33 +415,38 @@ void World::runStarts() {
 
 void World::runPhysics() {
     physicsAccumulator_ += clock_.deltaTime;
-    int steps = static_cast<int>(std::floor(physicsAccumulator_ / kPhysicsStep + 1e-9));
-    if (steps <= 0) return;
-    if (steps > kMaxPhysicsSteps) {
+    // Counted and capped in floating point: a huge step of game time must not overflow the
+    // conversion to a step count.
+    const double due = std::floor(physicsAccumulator_ / kPhysicsStep + 1e-9);
+    if (!(due >= 1)) return;  // nothing due yet (or no number at all)
+    int steps;
+    if (due > kMaxPhysicsSteps) {
         steps = kMaxPhysicsSteps;
         physicsAccumulator_ = 0;  // a long frame drops the rest rather than spiralling
     } else {
+        steps = static_cast<int>(due);
         physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - steps * kPhysicsStep);
     }
     for (int s = 0; s < steps; ++s) {
+        runFixedUpdates();
         if (physicsHook_) physicsHook_(kPhysicsStep);
         if (contacts_.empty()) continue;
         std::vector<QueuedContact> batch;
         batch.swap(contacts_);
         for (const QueuedContact& contact : batch) {
             SceneObject* self = resolve(contact.self);
-            SceneObject* other = resolve(contact.other);
-            if (!self || !other || !self->activeInHierarchy_) continue;
             const uint32_t hook = contact.kind == Contact::Trigger ? kHookTrigger : kHookCollision;
-            for (std::size_t i = 0; i < self->components_.size(); ++i) {
+            for (std::size_t i = 0; self && i < self->components_.size(); ++i) {
                 Component& c = *self->components_[i];
                 if (!(c.hooks_ & hook) || !c.started_ || c.dying_) continue;
-                if (!resolve(contact.other)) break;
+                // Checked at each delivery: an earlier handler of this step may have switched
+                // either party off (a story trigger that must not fire twice).
+                SceneObject* other = resolve(contact.other);
+                if (!self->activeInHierarchy_ || !other || !other->activeInHierarchy_) break;
                 if (hook == kHookTrigger)
                     c.onTriggerEnter(*other);
                 else
                     c.onCollisionEnter(*other);
-                if (!self->activeInHierarchy_) break;
             }
         }
     }
@@ -435,6 +463,14 @@ void World::runUpdates(uint32_t hook) {
             c->update();
         else
             c->lateUpdate();
+    }
+}
+
+void World::runFixedUpdates() {
+    const std::size_t n = fixedUpdaters_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = fixedUpdaters_[i];
+        if (!c->dying_ && c->object_->activeInHierarchy_) c->fixedUpdate();
     }
 }
 
@@ -481,7 +517,7 @@ void World::invoke(Component& component, std::string_view op, double delaySecond
         return;
     }
     scheduler_.addCall(component, component.object().id(), *info,
-                       clock_.gameTime + std::max(0.0, delaySeconds));
+                       clock_.gameTime + std::max(0.0, delaySeconds), clock_.frame);
 }
 
 void World::cancelInvoke(Component& component, std::string_view op) {

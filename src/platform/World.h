@@ -18,6 +18,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SceneSource.h"
 #include "platform/Scheduler.h"
+#include "platform/UiCanvas.h"
 
 namespace bl {
 
@@ -78,6 +79,8 @@ public:
     const Clock& clock() const { return clock_; }
     void setTimeScale(double scale) { clock_.timeScale = scale; }
     Input& input() { return input_; }
+    UiCanvas& canvas() { return canvas_; }
+    const UiCanvas& canvas() const { return canvas_; }
 
     // ---- the frame ----
     // One frame of real duration `dt`, in the order the game is written against.
@@ -133,12 +136,14 @@ private:
     void runStarts();
     void runPhysics();
     void runUpdates(uint32_t hook);
+    void runFixedUpdates();
     void performSceneLoad();
     void flushDestroyed();
 
     World* previous_ = nullptr;  // the world that was current before this one
     Clock clock_;
     Input input_;
+    UiCanvas canvas_{*this};
     Scheduler scheduler_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
@@ -147,7 +152,8 @@ private:
 
     // Components with each step, in creation order; entries of destroyed components are
     // cleared to nullptr and compacted between passes.
-    std::vector<Component*> updaters_, lateUpdaters_, pausers_, pendingStart_, startBatch_;
+    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_, pausers_, pendingStart_,
+        startBatch_;
     bool componentListsDirty_ = false;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     // Active objects by tag, ordered by creation so that "first" is stable.

@@ -1,5 +1,6 @@
 // The gameplay packages as the headless game and the desktop game run them: vehicle package,
-// shooter kit and HUD navigation, with the driver's `kill` command.
+// shooter kit and HUD navigation, with the driver's `kill`, `move`, `aim` and `fire` commands.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "platform/StandIn.h"
 #include "platform/VehiclePackage.h"
 #include "platform/World.h"
+#include "shooter/OnFootControls.h"
+#include "shooter/OnFootWalker.h"
+#include "shooter/ShooterPlayerKit.h"
 
 namespace bl {
 
@@ -31,13 +35,50 @@ SceneObject* resolveReference(const std::string& ref) {
     return fallback;
 }
 
+// An axis of `move`: a number from -1 to 1.
+bool readAxis(const std::string& text, float& out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < -1.0 || v > 1.0)
+        return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+// The on-foot character the driver steers: the armed officer, else a walking character.
+SceneObject* onFootCharacter(OnFootMover*& mover) {
+    World& world = World::current();
+    for (Component* c : world.findAll(typeid(ShooterPlayer))) {
+        auto* player = static_cast<ShooterPlayer*>(c);
+        if (!player->isActiveAndEnabled()) continue;
+        mover = &player->kit().mover;
+        return &player->object();
+    }
+    for (Component* c : world.findAll(typeid(OnFootWalker))) {
+        auto* walker = static_cast<OnFootWalker*>(c);
+        if (!walker->isActiveAndEnabled()) continue;
+        mover = &walker->mover();
+        return &walker->object();
+    }
+    return nullptr;
+}
+
 class GameplayStandIn : public StandIn {
 public:
-    void endRun() override { resetMobileControlMode(); }
+    void endRun() override {
+        resetMobileControlMode();
+        resetDrivingControls();
+        scriptedOnFoot() = ScriptedOnFoot{};
+    }
 
-    std::vector<std::string> commandWords() const override { return {"kill"}; }
+    std::vector<std::string> commandWords() const override {
+        return {"kill", "move", "aim", "fire"};
+    }
 
     std::string command(const std::vector<std::string>& words, bool booted) override {
+        if (words[0] == "move") return move(words);
+        if (words[0] == "fire") return fire(words);
+        if (words[0] == "aim") return aim(words, booted);
         if (words.size() != 2) return "kill takes one reference: kill REF";
         if (!booted || !World::hasCurrent()) return "kill needs a running game (boot first)";
         SceneObject* target = resolveReference(words[1]);
@@ -52,34 +93,45 @@ public:
         }
         return "kill: " + words[1] + " is neither a shooter player nor a shooter enemy";
     }
+
+private:
+    static std::string move(const std::vector<std::string>& words) {
+        float x = 0, z = 0;
+        if (words.size() != 3 || !readAxis(words[1], x) || !readAxis(words[2], z))
+            return "move takes two numbers from -1 to 1: move X Z";
+        scriptedOnFoot().moveHeld = true;
+        scriptedOnFoot().moveX = x;
+        scriptedOnFoot().moveZ = z;
+        return {};
+    }
+
+    static std::string fire(const std::vector<std::string>& words) {
+        if (words.size() != 2 || (words[1] != "on" && words[1] != "off"))
+            return "fire takes on or off: fire on|off";
+        scriptedOnFoot().fire = words[1] == "on";
+        return {};
+    }
+
+    static std::string aim(const std::vector<std::string>& words, bool booted) {
+        if (words.size() != 2) return "aim takes one reference: aim REF";
+        if (!booted || !World::hasCurrent()) return "aim needs a running game (boot first)";
+        SceneObject* target = resolveReference(words[1]);
+        if (!target) return "aim: no object " + words[1];
+        OnFootMover* mover = nullptr;
+        SceneObject* self = onFootCharacter(mover);
+        if (!self) return "aim: no on-foot player is active";
+        mover->faceToward(*self, target->position());
+        return {};
+    }
 };
 
 }  // namespace
 
+void registerVehicleClasses(Registry& registry);
+
 void registerGameplayStandIns(Registry& registry) {
-    registry.addClass<VehicleController>("VehicleController")
-        .field("engineRunning", &VehicleController::engineRunning)
-        .field("throttle", &VehicleController::throttle)
-        .field("brake", &VehicleController::brake)
-        .field("steer", &VehicleController::steer)
-        .field("maxSpeed", &VehicleController::maxSpeed)
-        .field("acceleration", &VehicleController::acceleration)
-        .field("turnRate", &VehicleController::turnRate)
-        .field("speed", &VehicleController::speed);
-    registry.addClass<AIDriver>("AIDriver")
-        .field("waypoints", &AIDriver::waypoints)
-        .field("speed", &AIDriver::speed)
-        .field("loop", &AIDriver::loop)
-        .field("nextWaypoint", &AIDriver::nextWaypoint);
-    registry.addClass<ShooterPlayer>("ShooterPlayer")
-        .field("health", &ShooterPlayer::health)
-        .field("FAIL", &ShooterPlayer::FAIL)
-        .op("takeLethalHit", &ShooterPlayer::takeLethalHit)
-        .op("takeHit", &ShooterPlayer::takeHit);
-    registry.addClass<ShooterEnemy>("ShooterEnemy")
-        .field("health", &ShooterEnemy::health)
-        .op("takeLethalHit", &ShooterEnemy::takeLethalHit)
-        .op("takeHit", &ShooterEnemy::takeHit);
+    // The vehicle package is real; the game's classes reach it the same way.
+    registerVehicleClasses(registry);
     registry.addClass<HudNavigation>("HudNavigation")
         .field("centre", &HudNavigation::centre)
         .field("range", &HudNavigation::range);

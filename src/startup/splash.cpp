@@ -59,7 +59,8 @@ void splash::registerClass(Registry& registry) {
         .field("loading", &splash::loading)
         .field("loadinglight", &splash::loadinglight)
         .op("lightload", &splash::lightload)
-        .op("loadscene", &splash::loadscene);
+        .op("loadscene", &splash::loadscene)
+        .loadsScene("Mainmenu");
 }
 
 }  // namespace bl

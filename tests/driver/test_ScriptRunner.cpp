@@ -199,6 +199,13 @@ TEST(ScriptRunner, ExpectationsPrintOkOrFailAndSetTheStatus) {
         << o.out;
 }
 
+// A script saved with Windows line ends and stray blank lines runs as its plain form does.
+TEST(ScriptRunner, CarriageReturnLinesAreBlank) {
+    Outcome o = play("boot Probe\r\n \r \n\t\r\t\nframes 1 \r\nexpect DriverProbe.count 3\r\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "[scene] Probe\nok line 5\n");
+}
+
 TEST(ScriptRunner, TheStoreReachesTheNamedFile) {
     auto file = std::filesystem::temp_directory_path() / "bl-driver-test-prefs.txt";
     std::filesystem::remove(file);
@@ -209,6 +216,34 @@ TEST(ScriptRunner, TheStoreReachesTheNamedFile) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "money = 30\n");
     std::filesystem::remove(file);
+}
+
+TEST(ScriptRunner, APreferencePathThatIsNoFileLeavesTheRunInMemory) {
+    auto folder = std::filesystem::temp_directory_path() / "bl-driver-test-prefs-folder";
+    auto movedAside = [&] {
+        std::vector<std::filesystem::path> moved;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.parent_path())) {
+            if (entry.path().filename().string().starts_with(folder.filename().string() + "."))
+                moved.push_back(entry.path());
+        }
+        return moved;
+    };
+    for (const auto& stale : movedAside()) std::filesystem::remove_all(stale);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "inside");
+    Outcome o = play(
+        "boot Probe\n"
+        "expect-log error preferences: * is a directory, not a regular file; *\n"
+        "prefs money 30\n"
+        "restart Probe\n"
+        "expect pref:money 0\n",
+        folder.string());
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+    std::vector<std::filesystem::path> entries(std::filesystem::directory_iterator(folder), {});
+    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(movedAside().empty());
+    std::filesystem::remove_all(folder);
 }
 
 // Each script stops at its last line with status 2 and this message.

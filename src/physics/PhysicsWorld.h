@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace bl {
+
+class ContactRelay;
+class World;
+
+// Box2D behind the platform's RigidBody and Collider, for one world: the ground plane (x, z)
+// in metres, stepped at the world's fixed physics steps with 8 velocity and 3 position
+// iterations. Colliders without a body are fixtures of one static ground body, so a city of
+// buildings costs the solver nothing. Each step: what game code changed goes to the bodies,
+// Box2D steps, the bodies' poses and velocities go back to the objects, and the contacts that
+// began reach the world's contact delivery.
+class PhysicsWorld : public PhysicsBackend {
+public:
+    // Installs itself as `world`'s physics hook and as the current backend. The world must go
+    // before this does (the hook refers to it).
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void step(float seconds);
+
+    void attach(RigidBody& body) override;
+    void detach(RigidBody& body) override;
+    void attach(Collider& collider) override;
+    void detach(Collider& collider) override;
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                 bool hitTriggers, const SceneObject* ignore) override;
+
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+    uint64_t steps() const { return steps_; }
+
+private:
+    struct BodyEntry {
+        RigidBody* component = nullptr;
+        b2Body* body = nullptr;
+        // What the object, the component and the body last agreed on: a difference is a change
+        // made by game code since then.
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        float angle = 0;
+        Vec3 velocity{0, 0, 0};
+        float angularVelocity = 0;
+        float drag = 0, angularDrag = 0, mass = 0;
+        bool kinematic = false, freezeRotation = false, live = false, massDirty = true;
+    };
+    struct ColliderEntry {
+        Collider* component = nullptr;
+        RigidBody* owner = nullptr;  // the body on the same object, if any
+        b2Fixture* fixture = nullptr;
+        b2Body* fixtureBody = nullptr;
+        Vec3 position{0, 0, 0};  // of a static collider's object, when its fixture was made
+        Quat rotation{1, 0, 0, 0};
+        Vec3 size{0, 0, 0};
+        float radius = 0;
+        ColliderShape shape = ColliderShape::Box;
+        bool trigger = false;
+    };
+
+    void syncIn();
+    void syncBody(BodyEntry& entry);
+    void syncCollider(ColliderEntry& entry);
+    void makeFixture(ColliderEntry& entry, b2Body* body);
+    void dropFixture(ColliderEntry& entry);
+    void applyMass(BodyEntry& entry);
+    void syncOut();
+    BodyEntry* entryOf(const RigidBody* body);
+
+    World& world_;
+    std::unique_ptr<b2World> b2_;
+    std::unique_ptr<ContactRelay> relay_;
+    b2Body* ground_ = nullptr;
+    std::vector<BodyEntry> bodies_;
+    std::vector<ColliderEntry> colliders_;
+    uint64_t steps_ = 0;
+};
+
+}  // namespace bl

@@ -1,0 +1,104 @@
+#include "platform/UiCanvas.h"
+
+#include <algorithm>
+
+#include "platform/Input.h"
+#include "platform/SceneObject.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace bl {
+
+float UiCanvas::scaleFor(int windowWidth, int windowHeight) {
+    return std::min(static_cast<float>(windowWidth) / kReferenceWidth,
+                    static_cast<float>(windowHeight) / kReferenceHeight);
+}
+
+Vec2 UiCanvas::sizeFor(int windowWidth, int windowHeight) {
+    const float scale = scaleFor(windowWidth, windowHeight);
+    if (!(scale > 0)) return {kReferenceWidth, kReferenceHeight};
+    return {static_cast<float>(windowWidth) / scale, static_cast<float>(windowHeight) / scale};
+}
+
+std::optional<Rect> UiCanvas::rectOf(const SceneObject& object) const {
+    const auto* own = object.getComponent<RectTransform>();
+    if (!own) return std::nullopt;
+    Rect parent{0, 0, size_.x, size_.y};
+    // The nearest ancestor with a rectangle; objects between pass theirs through.
+    for (const SceneObject* a = object.parent(); a; a = a->parent())
+        if (auto r = rectOf(*a)) {
+            parent = *r;
+            break;
+        }
+    return own->layout(parent);
+}
+
+void UiCanvas::collect(SceneObject& object, const Rect& parent, std::vector<UiElement>& out) const {
+    if (!object.activeInHierarchy()) return;
+    Rect rect = parent;
+    if (const auto* own = object.getComponent<RectTransform>()) {
+        rect = own->layout(parent);
+        UiElement e;
+        e.object = &object;
+        e.rect = rect;
+        for (const auto& c : object.components()) {
+            if (!c->enabled()) continue;
+            if (auto* i = dynamic_cast<const Image*>(c.get()); i && !e.image) e.image = i;
+            if (auto* t = dynamic_cast<const Text*>(c.get()); t && !e.text) e.text = t;
+            if (auto* b = dynamic_cast<const Button*>(c.get()); b && !e.button) e.button = b;
+        }
+        if (e.button) {
+            if (!e.button->interactable()) {
+                e.look = ButtonLook::Disabled;
+                e.tint = e.button->disabledColour;
+            } else if (held_.get() == e.button) {
+                e.look = ButtonLook::Pressed;
+                e.tint = e.button->pressedColour;
+            } else {
+                e.tint = e.button->normalColour;
+            }
+        }
+        if (e.image || e.text || e.button) out.push_back(e);
+    }
+    for (SceneObject* child : object.children()) collect(*child, rect, out);
+}
+
+void UiCanvas::appendRoots(bool survivors, std::vector<UiElement>& out) const {
+    const Rect canvas{0, 0, size_.x, size_.y};
+    for (SceneObject* root : world_.roots())
+        if (root->survivesSceneChanges() == survivors) collect(*root, canvas, out);
+}
+
+void UiCanvas::elements(std::vector<UiElement>& out) const {
+    out.clear();
+    appendRoots(false, out);
+    appendRoots(true, out);
+}
+
+Button* UiCanvas::hit(float x, float y) const {
+    elements(scratch_);
+    for (auto e = scratch_.rbegin(); e != scratch_.rend(); ++e) {
+        if (!(e->image || e->button) || !e->rect.contains(x, y)) continue;
+        return const_cast<Button*>(e->button);
+    }
+    return nullptr;
+}
+
+void UiCanvas::handlePointer(const Input& input) {
+    if (!input.pointerWentDown() && !input.pointerWentUp()) return;
+    // Until the platform has said where the pointer is, a button press hits nothing.
+    const bool placed = input.pointerPlaced();
+    if (input.pointerWentDown()) {
+        Button* b = placed ? hit(input.pointerX(), input.pointerY()) : nullptr;
+        held_ = Ref<Button>(b && b->canPress() ? b : nullptr);
+    }
+    if (input.pointerWentUp()) {
+        Button* pressed = held_.get();
+        held_ = Ref<Button>();
+        if (pressed && placed && hit(input.pointerX(), input.pointerY()) == pressed &&
+            pressed->canPress())
+            pressed->press();
+    }
+}
+
+}  // namespace bl

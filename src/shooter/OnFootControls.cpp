@@ -1,0 +1,125 @@
+#include "shooter/OnFootControls.h"
+
+#include <cmath>
+
+#include "platform/Input.h"
+
+namespace bl {
+
+namespace {
+
+bool within(float x, float y, float cx, float cy, float radius) {
+    const float dx = x - cx, dy = y - cy;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+float keyAxis(const Input& input, const char* minusA, const char* minusB, const char* plusA,
+              const char* plusB) {
+    float v = 0;
+    if (input.keyHeld(minusA) || input.keyHeld(minusB)) v -= 1;
+    if (input.keyHeld(plusA) || input.keyHeld(plusB)) v += 1;
+    return v;
+}
+
+}  // namespace
+
+ScriptedOnFoot& scriptedOnFoot() {
+    static ScriptedOnFoot scripted;
+    return scripted;
+}
+
+OnFootControls::Tracked* OnFootControls::track(int32_t id) {
+    for (auto& t : tracked_)
+        if (t.id == id) return &t;
+    for (auto& t : tracked_)
+        if (t.id < 0) {
+            t = Tracked{id, Role::None, 0, 0};
+            return &t;
+        }
+    return nullptr;
+}
+
+OnFootIntent OnFootControls::read(const Input& input) {
+    OnFootIntent intent;
+    const TouchLayout& l = kTouchLayout;
+
+    // Keyboard and mouse.
+    intent.moveX = keyAxis(input, "A", "Left", "D", "Right");
+    intent.moveZ = keyAxis(input, "S", "Down", "W", "Up");
+    intent.run = input.keyHeld("Left Shift") || input.keyHeld("Right Shift");
+    intent.reload = input.keyWentDown("R");
+    intent.turnDegrees = input.axis("Mouse X") * mouseDegrees;
+    intent.pitchDegrees = input.axis("Mouse Y") * mouseDegrees;
+
+    // Fingers: each keeps the role of the place it first touched.
+    bool anyFinger = false;
+    knobX_ = knobY_ = 0;
+    fireHeld_ = false;
+    for (const Input::Finger& f : input.fingers()) {
+        if (f.id < 0) continue;
+        anyFinger = true;
+        Tracked* t = track(f.id);
+        if (!t) continue;
+        if (t->role == Role::None) {
+            if (within(f.x, f.y, l.fireX, l.fireY, l.fireRadius))
+                t->role = Role::Fire;
+            else if (within(f.x, f.y, l.reloadX, l.reloadY, l.reloadRadius))
+                t->role = Role::Reload;
+            else if (f.x >= l.lookFromX)
+                t->role = Role::Look;
+            else
+                t->role = Role::Joystick;
+            if (t->role == Role::Reload) intent.reload = true;
+            t->lastX = f.x;
+            t->lastY = f.y;
+        }
+        switch (t->role) {
+            case Role::Joystick: {
+                float dx = (f.x - l.joystickX) / l.joystickRadius;
+                float dy = (f.y - l.joystickY) / l.joystickRadius;
+                const float length = std::sqrt(dx * dx + dy * dy);
+                if (length > 1.0f) {
+                    dx /= length;
+                    dy /= length;
+                }
+                knobX_ = dx;
+                knobY_ = dy;
+                intent.moveX = dx;
+                intent.moveZ = -dy;
+                if (length >= runFromJoystick) intent.run = true;
+                break;
+            }
+            case Role::Fire:
+                fireHeld_ = !f.wentUp;
+                break;
+            case Role::Look:
+                intent.turnDegrees += (f.x - t->lastX) * dragDegrees;
+                intent.pitchDegrees -= (f.y - t->lastY) * dragDegrees;
+                break;
+            default:
+                break;
+        }
+        t->lastX = f.x;
+        t->lastY = f.y;
+        if (f.wentUp) *t = Tracked{};
+    }
+    // Roles of fingers that are gone (a slot reused, a missed lift) are forgotten.
+    for (auto& t : tracked_) {
+        if (t.id < 0) continue;
+        bool present = false;
+        for (const Input::Finger& f : input.fingers()) present = present || f.id == t.id;
+        if (!present) t = Tracked{};
+    }
+    // The mouse button fires only when no finger is down: a touch also moves the pointer.
+    intent.fire = fireHeld_ || (!anyFinger && input.pointerHeld());
+
+    const ScriptedOnFoot& s = scriptedOnFoot();
+    if (s.moveHeld) {
+        intent.moveX = s.moveX;
+        intent.moveZ = s.moveZ;
+    }
+    intent.fire = intent.fire || s.fire;
+    return intent;
+}
+
+}  // namespace bl

@@ -1,0 +1,200 @@
+// An enemy of the on-foot fights: the kit's own behaviour behind the declarations the game sees.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/RunSeed.h"
+#include "platform/ShooterKit.h"
+#include "platform/World.h"
+#include "shooter/Fighters.h"
+#include "shooter/Raycast.h"
+#include "shooter/ShooterEnemyKit.h"
+#include "shooter/Spread.h"
+
+namespace bl {
+
+namespace {
+
+// The signed turn in degrees from `from` to `to`, in (-180, 180].
+float turnBetween(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+float yawToward(const Vec3& from, const Vec3& to) {
+    return wrapDegrees(glm::degrees(std::atan2(to.x - from.x, to.z - from.z)));
+}
+
+Vec3 flatDirection(float yawDegrees) {
+    const float r = glm::radians(yawDegrees);
+    return Vec3(std::sin(r), 0, std::cos(r));
+}
+
+}  // namespace
+
+ShooterEnemy::ShooterEnemy() : kit_(std::make_unique<ShooterEnemyKit>()) {}
+
+ShooterEnemy::~ShooterEnemy() = default;
+
+void ShooterEnemy::start() {
+    ShooterEnemyKit& k = *kit_;
+    const uint64_t h = stableHash(object().path());
+    k.random = KitRandom(runSeed() * 0x9e3779b97f4a7c15ull ^ h);
+    k.mover.takeFacing(object());
+    // Looks are spread over the interval so a group never casts all its rays in one frame.
+    k.sightTimer = sightInterval * static_cast<float>(h % 97) / 97.0f;
+}
+
+void ShooterEnemy::update() {
+    ShooterEnemyKit& k = *kit_;
+    const auto dt = static_cast<float>(world().clock().deltaTime);
+    if (dt <= 0.0f || k.state == ShooterEnemyKit::State::Dead) return;
+    k.flashTimer = std::max(0.0f, k.flashTimer - dt);
+    k.sightTimer -= dt;
+    if (k.sightTimer <= 0.0f) {
+        k.sightTimer = std::max(0.05f, k.sightTimer + sightInterval);
+        look();
+    }
+    if (k.state == ShooterEnemyKit::State::Idle) {
+        if (k.seesTarget) engage();
+        return;
+    }
+    fight(dt);
+}
+
+void ShooterEnemy::look() {
+    ShooterEnemyKit& k = *kit_;
+    ShooterPlayer* player = k.target.get();
+    if (!player || player->dead() || !player->isActiveAndEnabled()) {
+        player = activeShooterPlayer(world());
+        k.target = Ref<ShooterPlayer>(player);
+    }
+    k.seesTarget = false;
+    if (!player) return;
+    const Vec3 eyes = object().position() + Vec3(0, kGunHeight, 0);
+    Vec3 toPlayer = player->object().position() - object().position();
+    toPlayer.y = 0;
+    const float distance = glm::length(toPlayer);
+    if (distance > sightRange) return;
+    if (distance < 1e-3f) {
+        k.seesTarget = true;
+        return;
+    }
+    ++k.looks;
+    auto hit = castShooterRay(eyes, toPlayer / distance, distance + 1.0f, &object());
+    k.seesTarget = hit && hit->object == &player->object();
+}
+
+void ShooterEnemy::engage() {
+    ShooterEnemyKit& k = *kit_;
+    if (k.state != ShooterEnemyKit::State::Idle) return;
+    ShooterPlayer* player = k.target.get();
+    if (!player) {
+        player = activeShooterPlayer(world());
+        k.target = Ref<ShooterPlayer>(player);
+    }
+    if (!player) return;
+    k.state = ShooterEnemyKit::State::Fighting;
+    k.engagedAt = world().clock().gameTime;
+    k.shotsLeft = burstShots;
+    k.shotTimer = reactionTime;
+    // The firing spot: within firingDistance of the officer, a step to one side.
+    const Vec3 self = object().position();
+    Vec3 away = self - player->object().position();
+    away.y = 0;
+    const float distance = glm::length(away);
+    const Vec3 dir = distance > 1e-3f ? away / distance : Vec3(0, 0, 1);
+    const Vec3 side(dir.z, 0, -dir.x);
+    const float reach = std::min(distance, firingDistance);
+    k.firingSpot =
+        player->object().position() + dir * reach + side * (k.random.signedUnit() * 2.0f);
+    k.firingSpot.y = self.y;
+}
+
+void ShooterEnemy::fight(float dt) {
+    ShooterEnemyKit& k = *kit_;
+    ShooterPlayer* player = k.target.get();
+    if (!player || player->dead() || !player->isActiveAndEnabled()) {
+        // Nobody left to fight: back to watching.
+        k.state = ShooterEnemyKit::State::Idle;
+        k.seesTarget = false;
+        return;
+    }
+    SceneObject& self = object();
+    // Turn toward the officer, no faster than turnSpeed.
+    const float want = yawToward(self.position(), player->object().position());
+    const float turn = turnBetween(k.mover.yaw, want);
+    const float step = turnSpeed * dt;
+    k.mover.yaw = wrapDegrees(k.mover.yaw + std::clamp(turn, -step, step));
+    self.setEulerAngles(Vec3(0, k.mover.yaw, 0));
+    // Walk to the firing spot.
+    Vec3 toSpot = k.firingSpot - self.position();
+    toSpot.y = 0;
+    const float left = glm::length(toSpot);
+    if (left > 0.05f)
+        self.setPosition(self.position() + toSpot * (std::min(left, moveSpeed * dt) / left));
+    // Bursts, while it sees the officer and faces it.
+    k.shotTimer -= dt;
+    if (k.shotTimer > 0.0f) return;
+    if (!k.seesTarget || std::fabs(turnBetween(k.mover.yaw, want)) > 15.0f) {
+        k.shotTimer = 0.0f;
+        return;
+    }
+    shoot();
+    if (--k.shotsLeft > 0) {
+        k.shotTimer += burstShotInterval;
+    } else {
+        k.shotsLeft = burstShots;
+        k.shotTimer += burstPause;
+    }
+}
+
+void ShooterEnemy::shoot() {
+    ShooterEnemyKit& k = *kit_;
+    ShooterPlayer* player = k.target.get();
+    if (!player || dead()) return;
+    ++k.shotsFired;
+    k.flashTimer = ShooterEnemyKit::kFlashSeconds;
+    const Spread spread{spreadStart, spreadMin, spreadTighten};
+    const auto fighting = static_cast<float>(world().clock().gameTime - k.engagedAt);
+    SceneObject& self = object();
+    const float aim = yawToward(self.position(), player->object().position()) +
+                      k.random.signedUnit() * spread.at(fighting);
+    const Vec3 from = self.position() + Vec3(0, kGunHeight, 0);
+    auto hit = castShooterRay(from, flatDirection(aim), sightRange * 1.5f, &self);
+    if (hit && hit->object == &player->object()) player->takeHit(damage);
+}
+
+void ShooterEnemy::takeHit(int32_t amount) {
+    if (health <= 0 || amount <= 0) return;
+    health = amount >= health ? 0 : health - amount;
+    if (health == 0) {
+        die();
+        return;
+    }
+    // Shot from where it could not see: it fights back at once.
+    if (kit_->state == ShooterEnemyKit::State::Idle) {
+        kit_->seesTarget = true;
+        engage();
+    }
+}
+
+void ShooterEnemy::takeLethalHit() {
+    if (kit_->state == ShooterEnemyKit::State::Dead) return;
+    health = 0;
+    die();
+}
+
+void ShooterEnemy::die() {
+    ShooterEnemyKit& k = *kit_;
+    if (k.state == ShooterEnemyKit::State::Dead) return;
+    k.state = ShooterEnemyKit::State::Dead;
+    k.shotsLeft = 0;
+    k.diedAt = world().clock().gameTime;
+    // Out of the active "Enemy" objects, so the fight's completion check sees it go; the body
+    // keeps its place for the fall.
+    object().setActive(false);
+}
+
+}  // namespace bl

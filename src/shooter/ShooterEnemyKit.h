@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Ref.h"
+#include "shooter/Fighters.h"
+#include "shooter/KitRandom.h"
+#include "shooter/OnFootMover.h"
+
+namespace bl {
+
+class ShooterPlayer;
+
+// The running state of an enemy: whom it fights, where it goes, its burst.
+struct ShooterEnemyKit {
+    enum class State { Idle, Fighting, Dead };
+
+    State state = State::Idle;
+    OnFootMover mover;
+    KitRandom random;
+    Ref<ShooterPlayer> target;
+    bool seesTarget = false;
+    float sightTimer = 0;  // seconds to the next look
+    double engagedAt = 0;  // game time it noticed the player
+    Vec3 firingSpot{0, 0, 0};
+    bool spotChosen = false;
+    int32_t shotsLeft = 0;  // of the running burst
+    float shotTimer = 0;    // to the next shot of the burst or the next burst
+    float flashTimer = 0;   // seconds the muzzle flash still shows
+    int32_t shotsFired = 0;
+    int32_t looks = 0;   // rays cast to look for the player
+    double diedAt = -1;  // game time of the fall
+
+    // 0 standing, 1 lying: how far the fall has gone at game time `now`.
+    float fallen(double now) const { return fallProgress(diedAt, now, kFallSeconds); }
+
+    static constexpr float kFlashSeconds = 0.06f;
+    static constexpr float kFallSeconds = 0.6f;
+};
+
+}  // namespace bl

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+
+namespace bl {
+
+// Moves its camera object over the right shoulder of an on-foot character, looking where the
+// character aims; it eases after the character so that steps and turns do not jerk the view.
+class ThirdPersonCamera : public Component {
+public:
+    void lateUpdate() override;
+
+    static void registerClass(Registry& registry);
+
+    Ref<SceneObject> target;  // the character; its parent object when not set
+    float distance = 3.2f;    // metres behind
+    float height = 1.9f;      // metres above the ground
+    float shoulder = 0.6f;    // metres to the right
+    float tilt = 6.0f;        // degrees looking down when the aim is level
+    float smoothing = 12.0f;  // 1/s; 0 snaps
+
+private:
+    bool placed_ = false;
+};
+
+}  // namespace bl

@@ -1,0 +1,33 @@
+// The vehicle package's component classes, as scene files name them.
+#include "platform/Registry.h"
+#include "platform/VehiclePackage.h"
+
+namespace bl {
+
+void registerVehicleClasses(Registry& registry) {
+    registry.addClass<VehicleController>("VehicleController")
+        .field("engineRunning", &VehicleController::engineRunning)
+        .field("stats", &VehicleController::stats)
+        .field("throttle", &VehicleController::throttle)
+        .field("brake", &VehicleController::brake)
+        .field("steer", &VehicleController::steer)
+        .field("speed", &VehicleController::speed);
+    registry.addClass<AIDriver>("AIDriver")
+        .field("waypoints", &AIDriver::waypoints)
+        .field("speed", &AIDriver::speed)
+        .field("loop", &AIDriver::loop)
+        .field("nextWaypoint", &AIDriver::nextWaypoint)
+        .field("fleeDistance", &AIDriver::fleeDistance)
+        .field("fleeSpeed", &AIDriver::fleeSpeed);
+    registry.addClass<SirenLightBar>("SirenLightBar")
+        .field("interval", &SirenLightBar::interval)
+        .field("left", &SirenLightBar::left)
+        .field("right", &SirenLightBar::right);
+    registry.addClass<DrivingCamera>("DrivingCamera")
+        .field("distance", &DrivingCamera::distance)
+        .field("height", &DrivingCamera::height)
+        .field("lookHeight", &DrivingCamera::lookHeight)
+        .field("followRate", &DrivingCamera::followRate);
+}
+
+}  // namespace bl

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Registry.h"
+#include "platform/StandIn.h"
+
+namespace bl::test {
+
+// The game's classes, registered once in this process, as the app does.
+inline const Registry& gameRegistry() {
+    static const bool registered = [] {
+        registerGameClasses(Registry::instance());
+        return true;
+    }();
+    (void)registered;
+    return Registry::instance();
+}
+
+}  // namespace bl::test

@@ -1,0 +1,151 @@
+#include "platform/UiCanvas.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "EngineProbe.h"
+#include "platform/Widgets.h"
+
+namespace bl::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A menu panel filling the canvas with a background picture, two buttons side by side on it and
+// a label; a kept overlay root drawn over every scene.
+class UiCanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::registerOnce();
+        journal().clear();
+        controller.addComponent<Probe>()->label = "menu";
+        panel.addComponent<RectTransform>();
+        panel.addComponent<Image>();
+        place(play, {0.5f, 0.5f}, {-110, 0}, {200, 100});
+        place(quit, {0.5f, 0.5f}, {110, 0}, {200, 100});
+        bind(play, 1);
+        bind(quit, 2);
+        place(label, {0.5f, 0}, {0, 40}, {400, 60});
+        label.addComponent<Text>()->setText("Bluelight");
+        overlay.setSurvivesSceneChanges();
+        for (SceneObject* root : world.roots()) world.activate(*root);
+    }
+
+    static void place(SceneObject& o, Vec2 anchor, Vec2 offset, Vec2 size) {
+        auto* t = o.addComponent<RectTransform>();
+        t->anchorMin = t->anchorMax = anchor;
+        t->offset = offset;
+        t->size = size;
+    }
+    void bind(SceneObject& o, int argument) {
+        o.addComponent<Image>();
+        auto* b = o.addComponent<Button>();
+        b->target = Ref<SceneObject>(&controller);
+        b->targetClass = "Probe";
+        b->operation = "ping";
+        b->argument = argument;
+    }
+    static std::size_t pings() {
+        return std::count(journal().begin(), journal().end(), "menu ping");
+    }
+    std::vector<std::string> drawOrder() {
+        std::vector<UiElement> elements;
+        world.canvas().elements(elements);
+        std::vector<std::string> names;
+        for (const UiElement& e : elements) names.push_back(e.object->name());
+        return names;
+    }
+    // A tap as the driver and the window give it: where, down, then up a frame later.
+    void tap(float x, float y) {
+        world.input().queuePointerPosition(x, y);
+        world.input().queuePointerDown();
+        world.step(kFrame);
+        world.input().queuePointerUp();
+        world.step(kFrame);
+    }
+
+    World world;
+    SceneObject& overlay = world.createObject("Overlay");
+    SceneObject& controller = world.createObject("Controller");
+    SceneObject& panel = world.createObject("Panel");
+    SceneObject& play = world.createObject("Play", &panel);
+    SceneObject& quit = world.createObject("Quit", &panel);
+    SceneObject& label = world.createObject("Label", &panel);
+};
+
+TEST_F(UiCanvasTest, DrawsInHierarchyOrderWithKeptOverlaysLast) {
+    SceneObject& black = world.createObject("BlackScreen", &overlay);
+    black.addComponent<RectTransform>();
+    black.addComponent<Image>();
+    EXPECT_EQ(drawOrder(),
+              (std::vector<std::string>{"Panel", "Play", "Quit", "Label", "BlackScreen"}));
+    quit.setActive(false);
+    label.getComponent<Text>()->setEnabled(false);
+    EXPECT_EQ(drawOrder(), (std::vector<std::string>{"Panel", "Play", "BlackScreen"}));
+}
+
+TEST_F(UiCanvasTest, RectsNestInTheNearestLaidOutAncestor) {
+    // Between a laid-out object and its parent, an object without a rectangle passes it through.
+    SceneObject& group = world.createObject("Group", &panel);
+    SceneObject& icon = world.createObject("Icon", &group);
+    place(icon, {0, 0}, {10, 10}, {20, 20});
+    EXPECT_EQ(world.canvas().rectOf(play), (Rect{430, 310, 200, 100}));
+    EXPECT_EQ(world.canvas().rectOf(icon), (Rect{0, 0, 20, 20}));
+    EXPECT_EQ(world.canvas().rectOf(group), std::nullopt);
+    // A wider window widens the canvas; centred things stay centred.
+    world.canvas().setSize(UiCanvas::sizeFor(2560, 1080));
+    EXPECT_EQ(world.canvas().size(), Vec2(1706.6666f, 720));
+    EXPECT_NEAR(world.canvas().rectOf(play)->x, 643.3333f, 1e-3f);
+}
+
+TEST_F(UiCanvasTest, TapPressesTheTopmostButtonOnce) {
+    tap(540, 360);  // on Play
+    tap(740, 360);  // on Quit
+    tap(640, 700);  // on the panel's picture: no button
+    EXPECT_EQ(pings(), 2u);
+    EXPECT_EQ(world.canvas().hit(540, 360), play.getComponent<Button>());
+    // A picture drawn over the button shields it.
+    SceneObject& cover = world.createObject("Cover", &overlay);
+    cover.addComponent<RectTransform>();
+    cover.addComponent<Image>();
+    world.activate(cover);
+    EXPECT_EQ(world.canvas().hit(540, 360), nullptr);
+}
+
+TEST_F(UiCanvasTest, PressNeedsDownAndUpOnTheSamePressableButton) {
+    struct Case {
+        const char* what;
+        float downX, upX;
+        bool interactable;
+        int presses;
+    };
+    for (const Case& c : {Case{"down on Play, up on Quit", 540, 740, true, 0},
+                          Case{"not interactable", 540, 540, false, 0},
+                          Case{"down and up on Play", 540, 540, true, 1}}) {
+        journal().clear();
+        play.getComponent<Button>()->setInteractable(c.interactable);
+        world.input().queuePointerPosition(c.downX, 360);
+        world.input().queuePointerDown();
+        world.step(kFrame);
+        std::vector<UiElement> elements;
+        world.canvas().elements(elements);
+        EXPECT_EQ(elements[1].look, c.interactable ? ButtonLook::Pressed : ButtonLook::Disabled)
+            << c.what;
+        world.input().queuePointerPosition(c.upX, 360);
+        world.input().queuePointerUp();
+        world.step(kFrame);
+        EXPECT_EQ(pings(), static_cast<std::size_t>(c.presses)) << c.what;
+    }
+}
+
+TEST_F(UiCanvasTest, AButtonGoingDownWherePointerWasNeverPlacedHitsNothing) {
+    world.input().queuePointerDown();
+    world.step(kFrame);
+    world.input().queuePointerUp();
+    world.step(kFrame);
+    EXPECT_EQ(pings(), 0u);
+}
+
+}  // namespace
+}  // namespace bl::test
