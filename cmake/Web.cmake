@@ -33,6 +33,29 @@ if(NOT EXISTS ${BL_WEB_LIBS}/.complete)
 endif()
 list(APPEND CMAKE_PREFIX_PATH ${BL_WEB_LIBS})
 list(APPEND CMAKE_FIND_ROOT_PATH ${BL_WEB_LIBS})
+# Named one by one: find_package(SDL2) would otherwise take the sysroot's stub for emscripten's
+# own SDL2 port, which downloads.
+foreach(package SDL2 SDL2_image SDL2_ttf SDL2_mixer box2d)
+  set(${package}_DIR ${BL_WEB_LIBS}/lib/cmake/${package} CACHE PATH "" FORCE)
+endforeach()
+# emcc puts the sysroot's SDL 1 headers (include/SDL) on every include path; SDL2's own folder
+# must come first, or SDL_mixer.h's "SDL_stdinc.h" finds SDL 1's.
+include_directories(BEFORE ${BL_WEB_LIBS}/include/SDL2)
+# Found once for every folder. Static builds of SDL2_image, SDL2_ttf and SDL2_mixer name their
+# targets NAME-static: the desktop's names point at them.
+foreach(package SDL2 SDL2_image SDL2_ttf SDL2_mixer)
+  find_package(${package} REQUIRED GLOBAL)
+endforeach()
+foreach(package SDL2_image SDL2_ttf SDL2_mixer)
+  if(NOT TARGET ${package}::${package})
+    add_library(${package}::${package} INTERFACE IMPORTED GLOBAL)
+    target_link_libraries(${package}::${package} INTERFACE ${package}::${package}-static)
+  endif()
+endforeach()
+# SDL2's audio calls back into wasm through dynCall, which emscripten leaves out unless asked.
+# The list is in a file: CMake cannot pass its '$' through Ninja and the shell.
+set_property(TARGET SDL2::SDL2-static APPEND PROPERTY INTERFACE_LINK_OPTIONS
+             -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-funcs.json)
 
 # The browser build's own files: the node test driver's transcripts, the page.
 set(BL_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/web)
