@@ -1,7 +1,7 @@
 // The page end to end: serves the built site on 127.0.0.1, opens it in Debian's headless
 // Chromium as a phone held sideways, waits for the main menu, checks the page's lines, the
 // canvas's pixel size and the turn-your-phone notice, reloads and checks that the preferences
-// came back from IndexedDB. Screenshots go to OUT_DIR for a person to look at.
+// came back from IndexedDB, hides and shows the tab for the app-open ad. Screenshots go to OUT_DIR for a person to look at.
 //   node page_test.js SITE_DIR OUT_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -112,6 +112,20 @@ async function main() {
                                { timeout: kTimeoutMs });
     const after = await visit(page, consoleLines, url, 'reload');
     if (after === 0) fail('the preferences did not survive the reload');
+
+    // A hidden tab is the app going to the background; showing it again is the return, after
+    // which the app-open ad comes up.
+    await page.evaluate(() => {
+      const show = (hidden) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+        Object.defineProperty(document, 'visibilityState',
+                              { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      show(true);
+      setTimeout(() => show(false), 300);
+    });
+    await consoleLines.waitFor(/^\[info\] App open ad full screen content opened\.$/);
 
     // Held upright, the page asks to turn the phone.
     await page.setViewport({ ...phone, width: phone.height, height: phone.width,
