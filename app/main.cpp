@@ -7,8 +7,13 @@
 
 #include "driver/CommandLine.h"
 #include "driver/GameApp.h"
+#include "driver/InputRecorder.h"
+#include "driver/InputRecording.h"
+#include "driver/InputReplay.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
+#include "physics/StartPointCheck.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
 #include "platform/StandIn.h"
@@ -28,12 +33,41 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
     bl::Transcript transcript(std::cout);
     bl::GameApp app({dataDir, cl.prefsFile, cl.seed}, transcript);
     bl::ScriptRunner runner(app, transcript, std::cerr);
+    std::unique_ptr<bl::InputRecorder> recorder;
+    if (!cl.recordFile.empty()) {
+        std::string error;
+        recorder = bl::InputRecorder::open(
+            cl.recordFile, {cl.seed, bl::sceneFolder(dataDir), app.store().entries()}, error);
+        if (!recorder) {
+            std::cerr << "bluelight: " << error << '\n';
+            return bl::ScriptRunner::kErrorStatus;
+        }
+        runner.setRecorder(recorder.get());
+    }
     return runner.run(script);
+}
+
+int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
+    std::string error;
+    auto recording = bl::InputRecording::read(cl.replayFile, bl::sceneFolder(dataDir), error);
+    if (!recording) {
+        std::cerr << "bluelight: the recording " << cl.replayFile << " is refused: " << error
+                  << '\n';
+        return bl::ScriptRunner::kErrorStatus;
+    }
+    bl::Transcript transcript(std::cout);
+    bl::GameApp app({dataDir, {}, recording->seed}, transcript);
+    for (const auto& [key, value] : recording->prefs) app.store().setInt(key, value);
+    bl::ScriptRunner runner(app, transcript, std::cerr);
+    const int status = bl::replayRecording(*recording, runner);
+    transcript.flush();
+    return status;
 }
 
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
     std::string error = bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes());
+    if (error.empty()) error = bl::checkStartPoints(dataDir);
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;
@@ -61,6 +95,8 @@ int main(int argc, char** argv) {
             return checkData(dataDir);
         case bl::CommandLine::Mode::Headless:
             return runHeadless(cl, dataDir);
+        case bl::CommandLine::Mode::Replay:
+            return runReplay(cl, dataDir);
         case bl::CommandLine::Mode::Desktop:
             break;
     }

@@ -3,10 +3,7 @@
 // in the steady state should make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "menu/Mainmenu.h"
 #include "menu/PlayerSelectionController.h"
 #include "platform/Log.h"
@@ -16,24 +13,6 @@
 #include "platform/StandIn.h"
 #include "platform/World.h"
 #include "startup/PreferenceKeys.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// Not inlined: the compiler would pair the malloc inside with a delete it cannot see through and
-// warn of a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace bl::bench {
 namespace {
@@ -82,10 +61,10 @@ void frame(benchmark::State& state, bool garage) {
         state.SkipWithError("the Mainmenu scene did not load");
         return;
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = allocationCount();
     for (auto _ : state) scene.world.step(kFrame);
     state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // The money display alone: four reads of "money" and four texts that stay the same.
@@ -95,10 +74,10 @@ void moneyDisplay(benchmark::State& state) {
         state.SkipWithError("the Mainmenu scene did not load");
         return;
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = allocationCount();
     for (auto _ : state) scene.menu->update();
     state.counters["allocs/call"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK_CAPTURE(frame, MainMenu, false);

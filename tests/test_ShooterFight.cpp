@@ -11,6 +11,7 @@
 #include "gameplay/GAMEPLAYPOLICE.h"
 #include "gameplay/PLAYERPOLICE.h"
 #include "menu/PlayerSelectionController.h"
+#include "physics/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
@@ -50,6 +51,7 @@ float turnBetween(float from, float to) {
 struct Fight {
     PreferenceStore store{""};
     World world;
+    PhysicsWorld physics{world};  // cars, walls and the rays as the game has them
     JsonSceneSource source{BL_DATA_DIR};
     GAMEPLAYPOLICE* game = nullptr;
     ShooterPlayer* officer = nullptr;

@@ -44,6 +44,27 @@ TEST(Transcript, EachSearchStartsAfterThePreviousMatch) {
     EXPECT_EQ(out.str(), "[info] first\n[error] broken\n[info] second\n[error] broken again\n");
 }
 
+// Only what a later search can still match is kept: the lines after the last match, and of
+// those the newest few.
+TEST(Transcript, KeepsOnlyTheLogLinesALaterSearchCanMatch) {
+    std::ostringstream out;
+    Transcript transcript(out, 4);
+    for (const char* text : {"a", "b", "c"}) transcript.logLine(false, text);
+    EXPECT_TRUE(transcript.findLog(false, "b"));
+    EXPECT_EQ(transcript.keptLogLines(), 1u);
+    for (int i = 0; i < 100; ++i) transcript.logLine(i % 2 == 0, "line " + std::to_string(i));
+    EXPECT_EQ(transcript.keptLogLines(), 4u);
+    EXPECT_EQ(transcript.droppedLogLines(), 97u);
+    EXPECT_FALSE(transcript.findLog(false, "c"));  // no longer kept
+    EXPECT_TRUE(transcript.findLog(false, "line 97"));
+    EXPECT_EQ(transcript.keptLogLines(), 2u);
+    EXPECT_EQ(transcript.droppedLogLines(), 0u);
+    EXPECT_TRUE(transcript.findLog(true, "line 98"));
+    EXPECT_FALSE(transcript.findLog(true, "line 98"));
+    EXPECT_TRUE(transcript.findLog(false, "line 99"));
+    EXPECT_EQ(transcript.keptLogLines(), 0u);
+}
+
 // No text, from the data or the game, can print a line of its own.
 TEST(Transcript, ControlCharactersPrintEscaped) {
     std::ostringstream out;

@@ -139,6 +139,27 @@ TEST_F(UiCanvasTest, PressNeedsDownAndUpOnTheSamePressableButton) {
     }
 }
 
+TEST_F(UiCanvasTest, AKeyPressesTheTopmostButtonThatNamesIt) {
+    play.getComponent<Button>()->key = "Return";
+    quit.getComponent<Button>()->key = "Return";
+    auto press = [&](const char* key) {
+        world.input().queueKey(key, true);
+        world.step(kFrame);
+        world.input().queueKey(key, false);
+        world.step(kFrame);
+    };
+    press("Return");
+    press("Space");
+    EXPECT_EQ(pings(), 1u);
+    // Quit, drawn after Play, takes the key even when it cannot be pressed.
+    quit.getComponent<Button>()->setInteractable(false);
+    press("Return");
+    EXPECT_EQ(pings(), 1u);
+    quit.setActive(false);
+    press("Return");
+    EXPECT_EQ(pings(), 2u);
+}
+
 TEST_F(UiCanvasTest, AButtonGoingDownWherePointerWasNeverPlacedHitsNothing) {
     world.input().queuePointerDown();
     world.step(kFrame);

@@ -16,6 +16,8 @@ import os
 import sys
 
 from scene_local import to_local
+from ui_layout import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, RIGHT, TOP, TOP_LEFT,
+                       TOP_RIGHT, lay_out, stretch, ui)
 
 CONTROLLER = "/LevelController"
 VEHICLES = 5
@@ -54,11 +56,11 @@ def yaw_towards(a, b):
     return round(math.degrees(math.atan2(dx, dz)) % 360.0, 1)
 
 
-def button(op, sprite, name, *, active=True, pos=None):
-    return obj(name, active=active, pos=pos, comps=[
-        comp("Image", sprite=sprite),
-        comp("Button", target=CONTROLLER, targetClass="GAMEPLAYPOLICE", operation=op),
-    ])
+def button(op, sprite, name, *, active=True, pos=None, key=None):
+    bound = comp("Button", target=CONTROLLER, targetClass="GAMEPLAYPOLICE", operation=op)
+    if key:
+        bound["key"] = key  # the keyboard's way to press it
+    return obj(name, active=active, pos=pos, comps=[comp("Image", sprite=sprite), bound])
 
 
 def label(name, text, *, active=True, pos=None):
@@ -376,10 +378,10 @@ def on_foot():
 
 def hud():
     return obj("HUD", children=[
-        button("pause", "btn_pause", "PauseButton"),
+        button("pause", "btn_pause", "PauseButton", key="Escape"),
         # The siren sounds from the start: its "on" face shows, pressing it silences it.
-        button("sirenon", "btn_siren_on", "SirenOn"),
-        button("sirenoff", "btn_siren_off", "SirenOff", active=False),
+        button("sirenon", "btn_siren_on", "SirenOn", key="Q"),
+        button("sirenoff", "btn_siren_off", "SirenOff", active=False, key="Q"),
         # The editor's pictures match the vehicle package's own default, touch screen.
         obj("SteeringButton", comps=[
             comp("Image", sprite="steering_off"),
@@ -397,10 +399,17 @@ def hud():
     ])
 
 
+def backdrop():
+    """A panel dims the game behind it, and takes the taps that miss its buttons."""
+    return comp("Image", colour=[0, 0, 0, 0.6])
+
+
 def panel(name, title, buttons, extra=None):
-    kids = [label("Title", title)] + lamps() + [button(op, sprite, bname)
-                                                for bname, op, sprite in buttons]
-    return obj(name, active=False, children=kids + (extra or []))
+    # Escape resumes from the pause panel as it paused the game.
+    kids = [label("Title", title)] + lamps() + [
+        button(op, sprite, bname, key="Escape" if op == "resume" else None)
+        for bname, op, sprite in buttons]
+    return obj(name, active=False, comps=[backdrop()], children=kids + (extra or []))
 
 
 def controller():
@@ -477,7 +486,7 @@ def scene():
         obj("DrivingCamera", pos=[0, 4, -8]),
         hud(),
         obj("HudNavigation", active=False, comps=[comp("HudNavigation", range=300.0)]),
-        button("ENGINE", "btn_engine_start", "EngineButton"),
+        button("ENGINE", "btn_engine_start", "EngineButton", key="E"),
         button("skip", "btn_skip", "SkipButton", active=False),
         obj("Messages", children=[label(f"Instruction{i}", t, active=False)
                                   for i, t in enumerate(INSTRUCTIONS)]),
@@ -492,7 +501,7 @@ def scene():
         panel("PausePanel", "PAUSED",
               [("ResumeButton", "resume", "btn_resume"), ("RestartButton", "restart", "btn_restart"),
                ("HomeButton", "home", "btn_home")]),
-        obj("LoadingScreen", active=False, children=[label("Title", "LOADING...")] + lamps()),
+        obj("LoadingScreen", active=False, comps=[backdrop()], children=[label("Title", "LOADING...")] + lamps()),
         obj("Audio", children=[
             obj("LevelMusic", comps=[comp("AudioSource", clip="music/gameplay_theme", volume=0.5,
                                           playOnAwake=True, loop=True)]),
@@ -505,6 +514,60 @@ def scene():
             obj("CoinPickup", comps=[comp("AudioSource", clip="sfx/coin_pickup", volume=1.0)]),
         ]),
     ]}
+
+
+# ---- the UI's first layout (docs/ui.md) --------------------------------------------------------
+
+CORNER = 104  # a corner button: big enough for a thumb
+PANEL_BUTTON = (260, 110)
+
+
+def panel_layout(name, buttons, text):
+    row = {f"/{name}": stretch(), f"/{name}/Title": ui(TOP, (0, 120), (800, 100)),
+           f"/{name}/LampLeft": ui(TOP, (-480, 130), (80, 80), pivot=(0.5, 0)),
+           f"/{name}/LampRight": ui(TOP, (480, 130), (80, 80), pivot=(0.5, 0))}
+    for i, b in enumerate(buttons):
+        x = (i - (len(buttons) - 1) / 2) * 300
+        row[f"/{name}/{b}"] = ui(CENTRE, (x, 130), PANEL_BUTTON)
+    if text:
+        row[f"/{name}/{text}"] = ui(CENTRE, (0, -20), (600, 70))
+    return row
+
+
+UI = {
+    "/HUD": stretch(),
+    "/HUD/PauseButton": ui(TOP_LEFT, (24, 24), (CORNER, CORNER)),
+    "/HUD/SirenOn": ui(TOP_RIGHT, (-24, 24), (CORNER, CORNER)),
+    "/HUD/SirenOff": ui(TOP_RIGHT, (-24, 24), (CORNER, CORNER)),
+    "/HUD/SteeringButton": ui(TOP_RIGHT, (-148, 24), (CORNER, CORNER)),
+    "/HUD/TouchButton": ui(TOP_RIGHT, (-272, 24), (CORNER, CORNER)),
+    "/HUD/ChaseBar": ui(TOP, (0, 24), (480, 56)),
+    "/HUD/ChaseBar/Frame": stretch(),
+    "/HUD/ChaseBar/Fill": stretch(size=(-8, -8)),
+    "/HUD/ChaseBar/Caption": stretch(),
+    "/EngineButton": ui(BOTTOM, (0, -24), (140, 140)),
+    "/SkipButton": ui(BOTTOM_RIGHT, (-24, -24), (220, CORNER)),
+    "/Messages": stretch(),
+    "/Messages/Instruction*": ui(TOP, (0, 100), (900, 80)),
+    "/Level*/*Cutscene/SkipHint": ui(BOTTOM, (0, -150), (600, 60)),
+    "/ShooterHud": stretch(),
+    "/ShooterHud/Set*": stretch(),
+    "/ShooterHud/Set*/TouchControls": ui(BOTTOM_LEFT, (24, -24), (320, 320)),
+    "/ShooterHud/Set*/DragArea": ui(RIGHT, (-24, 40), (420, 300)),
+    "/ShooterHud/Set*/Radar": ui(TOP_LEFT, (24, 140), (200, 200)),
+    "/ShooterHud/Set*/HealthBar": ui(TOP, (0, 24), (400, 40)),
+    "/ShooterHud/Set*/AmmoCount": ui(BOTTOM_RIGHT, (-24, -24), (200, 80)),
+    "/ShooterHud/Set*/Crosshair": ui(CENTRE, size=(64, 64)),
+    "/ShooterHud/Set*/HeadshotNotice": ui(CENTRE, (0, -120), (400, 80)),
+    "/ShooterHud/Set*/HitMarker": ui(CENTRE, size=(48, 48)),
+    **panel_layout("CompletePanel", ["NextButton", "RestartButton", "HomeButton"], "Reward"),
+    **panel_layout("FailPanel", ["RestartButton", "HomeButton"], "Penalty"),
+    **panel_layout("PausePanel", ["ResumeButton", "RestartButton", "HomeButton"], None),
+    "/LoadingScreen": stretch(),
+    "/LoadingScreen/Title": ui(CENTRE, size=(800, 100)),
+    "/LoadingScreen/LampLeft": ui(CENTRE, (-480, 0), (80, 80)),
+    "/LoadingScreen/LampRight": ui(CENTRE, (480, 0), (80, 80)),
+}
 
 
 # ---- output: JSON a designer can read ---------------------------------------------------------
@@ -540,6 +603,7 @@ def main():
     # Laid out here in world coordinates; the file stores them relative to each parent.
     layout = scene()
     to_local(layout["objects"])
+    lay_out(layout["objects"], UI)
     text = dump(plain(layout)) + "\n"
     with open(out, "w") as f:
         f.write(text)

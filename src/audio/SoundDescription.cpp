@@ -15,6 +15,7 @@ using Json = nlohmann::json;
 
 constexpr double kMaxLength = 60.0;  // seconds: more would be a typing slip, not a sound
 constexpr float kMaxFrequency = 20000.0f;
+constexpr double kMaxNoteSeconds = 600.0;  // all the game's sounds together hold 140
 
 // A fault found while reading: the field's place in the file and what is wrong with it.
 struct Fault {
@@ -245,6 +246,16 @@ SoundDescription readSound(const Json& root) {
     for (std::size_t i = 0; i < tracks.size(); ++i)
         d.tracks.push_back(
             readTrack(Fields(tracks[i], "tracks[" + std::to_string(i) + "]"), bpm, d.length));
+    // Every sound is made before the first screen: a file that asks for hours of notes would
+    // hold the game's start, so it is a fault like any other.
+    double noteSeconds = 0;
+    for (const Track& t : d.tracks)
+        for (const Note& n : t.notes)
+            noteSeconds += std::min(n.length, 3 * d.length + 1) + t.envelope.release;
+    if (noteSeconds > kMaxNoteSeconds)
+        throw Fault{"tracks", "the notes add up to more than " +
+                                  std::to_string(static_cast<int>(kMaxNoteSeconds)) +
+                                  " s of sound: too long to make at start"};
     return d;
 }
 
@@ -260,8 +271,9 @@ bool SoundDescription::parse(std::string_view text, const std::string& label, So
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The parser's message carries the line and column; drop its "[json.exception...]" tag.
+    } catch (const Json::exception& e) {
+        // A syntax fault or a number too large for a double. The message carries the line and
+        // column; drop its "[json.exception...]" tag.
         std::string what = e.what();
         const auto tag = what.find("] ");
         error = label + ": " + (tag == std::string::npos ? what : what.substr(tag + 2));

@@ -7,7 +7,25 @@ namespace bl {
 const char* CommandLine::usage() {
     return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
            "       bluelight --check-data [--data DIR]\n"
-           "       bluelight\n";
+           "       bluelight --replay FILE [--data DIR]\n"
+           "       bluelight\n"
+           "\n"
+           "--data DIR     the folder of the scene files, or a folder that holds scenes/\n"
+           "               (default: the game's own)\n"
+           "--record FILE  (with --headless) every input of the run with its frame and frame\n"
+           "               time, for --replay FILE to play back headless: same build, same result\n"
+           "\n"
+           "Script commands of the played game, beside the time, state and SDK ones\n"
+           "(docs/driver.md, docs/driving.md, docs/shooter.md):\n"
+           "  tap X Y                       press and release at a point of the 1280 x 720 canvas\n"
+           "  key NAME down|up              an SDL key name: Up, W, Space, Escape, E\n"
+           "  drive THROTTLE STEER [BRAKE]  hold the vehicle controls from the next frame until\n"
+           "                                the next drive (-1..1, STEER > 0 right, BRAKE 0..1)\n"
+           "  move X Z                      hold the on-foot movement: X right, Z forward (-1..1)\n"
+           "  aim REF                       turn the on-foot player to face REF at once\n"
+           "  fire on|off                   hold or release the on-foot player's trigger\n"
+           "Properties: REF.velocity (a body's, m/s), REF.health (0 when dead), REF.rect (a UI\n"
+           "object's (x, y, w, h) on the canvas).\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
@@ -36,6 +54,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!value(out.prefsFile)) return false;
         } else if (arg == "--data") {
             if (!value(out.dataDir)) return false;
+        } else if (arg == "--record") {
+            if (!value(out.recordFile)) return false;
+        } else if (arg == "--replay") {
+            if (!value(out.replayFile)) return false;
         } else if (arg == "--seed") {
             std::string text;
             if (!value(text)) return false;
@@ -53,6 +75,20 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     }
     if (headless && checkData) {
         error = "--headless and --check-data are separate runs";
+        return false;
+    }
+    if (!out.replayFile.empty()) {
+        // A replay is a run of its own: its seed, preferences and input are the recording's.
+        if (headless || checkData || !out.script.empty() || !out.prefsFile.empty() || haveSeed ||
+            !out.recordFile.empty()) {
+            error = "--replay FILE takes only --data";
+            return false;
+        }
+        out.mode = Mode::Replay;
+        return true;
+    }
+    if (checkData && !out.recordFile.empty()) {
+        error = "--check-data takes only --data";
         return false;
     }
     if (checkData) {

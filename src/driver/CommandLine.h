@@ -9,14 +9,17 @@ namespace bl {
 // What `bluelight` was asked to do:
 //   bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]
 //   bluelight --check-data [--data DIR]
+//   bluelight --replay FILE [--data DIR]
 //   bluelight                 (the desktop game)
 struct CommandLine {
-    enum class Mode { Desktop, Headless, CheckData, Help };
+    enum class Mode { Desktop, Headless, CheckData, Replay, Help };
 
     Mode mode = Mode::Desktop;
     std::string script;  // "-" for standard input
     std::string prefsFile;
     std::string dataDir;
+    std::string recordFile;  // --record: where the run's input is written
+    std::string replayFile;  // --replay: the recording to play back
     uint64_t seed = 1;
 
     // false, with `error` set, when the arguments make no sense.

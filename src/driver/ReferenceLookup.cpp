@@ -7,6 +7,7 @@
 #include "driver/ValueText.h"
 #include "platform/Physics.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ShooterKit.h"
 #include "platform/VehiclePackage.h"
@@ -45,6 +46,7 @@ constexpr std::array kProperties = {
     PropertyName{"engineRunning", Property::EngineRunning},
     PropertyName{"controllerEnabled", Property::ControllerEnabled},
     PropertyName{"aiEnabled", Property::AiEnabled},
+    PropertyName{"rect", Property::Rect},
     PropertyName{"enabled", Property::Enabled},
     PropertyName{"health", Property::Health},
 };
@@ -85,6 +87,9 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
         case Property::AiEnabled:
             missing = "AIDriver";
             return object.getComponent<AIDriver>();
+        case Property::Rect:
+            missing = "RectTransform";
+            return object.getComponent<RectTransform>();
         case Property::Health:
             missing = "ShooterPlayer or ShooterEnemy";
             if (auto* player = object.getComponent<ShooterPlayer>()) return player;
@@ -480,6 +485,10 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
             return Value::ofNumber(static_cast<AudioSource*>(c)->volume());
         case Property::Playing:
             return Value::ofFlag(static_cast<AudioSource*>(c)->isPlaying());
+        case Property::Rect: {
+            const Rect r = *world_->canvas().rectOf(o);
+            return Value::ofTuple({r.x, r.y, r.w, r.h});
+        }
         case Property::Kinematic:
             return Value::ofFlag(static_cast<RigidBody*>(c)->isKinematic);
         case Property::Drag:
@@ -658,6 +667,8 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
             return error;
         case Property::ActiveInHierarchy:
             return "activeInHierarchy follows from the active flags; set .active";
+        case Property::Rect:
+            return "rect follows from the layout; set the RectTransform's fields";
         case Property::Tag:
             o.setTag(text);
             return "";

@@ -38,6 +38,7 @@ public:
         EngineRunning,
         ControllerEnabled,
         AiEnabled,
+        Rect,
         Enabled,
         Health
     };

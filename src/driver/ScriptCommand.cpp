@@ -115,6 +115,9 @@ std::string checkShape(ScriptCommand& c) {
         if (n == 3 && arg(0) == "move" && isAxis(arg(1)) && isAxis(arg(2))) return "";
         return usage(c, "down | up | move DX DY");
     }
+    if (name == "tap") return n == 2 && isAxis(arg(0)) && isAxis(arg(1)) ? "" : usage(c, "X Y");
+    if (name == "key")
+        return n == 2 && (arg(1) == "down" || arg(1) == "up") ? "" : usage(c, "NAME down|up");
     if (name == "drive") {
         auto within = [&](std::size_t i, double low) {
             auto v = ValueText::readNumber(arg(i));

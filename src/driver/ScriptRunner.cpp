@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "driver/GameApp.h"
+#include "driver/InputRecorder.h"
 #include "driver/Transcript.h"
 #include "driver/ValueText.h"
 #include "platform/Physics.h"
@@ -23,9 +24,9 @@ constexpr long long kMaxFramesAtOnce = 10'000'000;
 
 // The commands that only make sense while the game runs.
 bool playsTheGame(const std::string& name) {
-    static const std::vector<std::string> names = {"frames",     "seconds", "press",   "call",
-                                                   "trigger",    "collide", "pointer", "background",
-                                                   "foreground", "kill",    "drive"};
+    static const std::vector<std::string> names = {
+        "frames", "seconds", "press", "call",       "trigger",    "collide", "pointer",
+        "tap",    "key",     "kill",  "background", "foreground", "drive"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -55,10 +56,24 @@ int ScriptRunner::run(std::istream& script) {
     return exitStatus();
 }
 
+bool ScriptRunner::recordsAsCommand(const ScriptCommand& c) const {
+    const std::string& first = c.name();
+    // Time and input reach the recording as frames and events, while the game runs; otherwise
+    // they only print their notice or error, which a replay prints again from the line.
+    static const std::vector<std::string> recordedByEffect = {
+        "frames", "seconds", "dt", "tap", "key", "pointer", "background", "foreground"};
+    if (std::find(recordedByEffect.begin(), recordedByEffect.end(), first) ==
+        recordedByEffect.end())
+        return true;
+    return !app_.running();
+}
+
 bool ScriptRunner::runLine(const std::string& text, int line) {
     std::string error;
     auto command = ScriptCommand::parse(text, line, error);
     if (!command && error.empty()) return true;
+    // A line that does not parse stops the run: a replay stops at it too.
+    if (recorder_ && (!command || recordsAsCommand(*command))) recorder_->command(line, text);
     if (!command) {
         // A stand-in may take words of its own beyond the documented ones.
         std::vector<std::string> words = ScriptCommand::splitWords(text);
@@ -135,6 +150,11 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         else
             transcript_.line("FAIL line " + std::to_string(c.line) + ": no [" + c.arg(0) + "] " +
                              c.arg(1));
+        if (!found && transcript_.droppedLogLines() > 0)
+            transcript_.line("[driver] expect-log searched the last " +
+                             std::to_string(transcript_.logLineLimit()) + " log lines; " +
+                             std::to_string(transcript_.droppedLogLines()) +
+                             " older ones were no longer kept");
         failed_ = failed_ || !found;
     } else if (name == "press") {
         error = press(c);
@@ -151,6 +171,15 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         else
             input.queuePointerMove(static_cast<float>(*ValueText::readNumber(c.arg(1))),
                                    static_cast<float>(*ValueText::readNumber(c.arg(2))));
+    } else if (name == "tap") {
+        // Down where it points in the next frame; up in the frame after, where it still is.
+        Input& input = app_.world()->input();
+        input.queuePointerPosition(static_cast<float>(*ValueText::readNumber(c.arg(0))),
+                                   static_cast<float>(*ValueText::readNumber(c.arg(1))));
+        input.queuePointerDown();
+        releaseAfterNextFrame_ = true;
+    } else if (name == "key") {
+        app_.world()->input().queueKey(c.arg(0), c.arg(1) == "down");
     } else if (name == "drive") {
         auto number = [&](std::size_t i) {
             return c.argCount() > i ? static_cast<float>(*ValueText::readNumber(c.arg(i))) : 0.0f;
@@ -178,11 +207,13 @@ std::string ScriptRunner::boot(const ScriptCommand& c) {
     if (!restart && app_.running()) return "boot: the app is running already (restart it)";
     std::string scene = c.argCount() == 1 ? c.arg(0) : GameApp::kLaunchScene;
     quit_ = false;
+    releaseAfterNextFrame_ = false;  // a tap of the run that ended goes with it
     std::string error;
     if (everBooted_)
         error = app_.restart(scene);
     else
         error = app_.boot(scene);
+    if (recorder_ && app_.running()) recorder_->attach(*app_.world());
     everBooted_ = true;
     return error;
 }
@@ -192,6 +223,10 @@ std::string ScriptRunner::runFrames(long long count) {
         return "at most " + std::to_string(kMaxFramesAtOnce) + " frames at a time";
     for (long long i = 0; i < count; ++i) {
         app_.world()->step(dt_);
+        if (releaseAfterNextFrame_) {
+            releaseAfterNextFrame_ = false;
+            app_.world()->input().queuePointerUp();
+        }
         // A quit ends the run at the end of the frame that asked for it.
         if (app_.services().quitRequested() || !keptError_.empty()) break;
     }
@@ -387,6 +422,29 @@ void ScriptRunner::applyKeptSettings(Component& component) {
             return;
         }
     }
+}
+
+bool ScriptRunner::reportKeptError() {
+    if (keptError_.empty()) return false;
+    transcript_.flush();
+    errors_ << "error: line " << keptErrorLine_ << ": " << keptError_ << '\n';
+    errors_.flush();
+    return true;
+}
+
+bool ScriptRunner::replayFrame(double dt) {
+    if (!app_.running()) return true;
+    app_.world()->step(dt);
+    finishQuit();
+    return !reportKeptError();
+}
+
+void ScriptRunner::replayEvent(const InputEvent& event) {
+    if (app_.running()) app_.world()->input().queue(event);
+}
+
+void ScriptRunner::replayAppPause(bool background) {
+    if (app_.running()) app_.world()->queueAppPause(background);
 }
 
 void ScriptRunner::finishQuit() {

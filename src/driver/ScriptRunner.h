@@ -13,6 +13,8 @@ namespace bl {
 
 class Component;
 class GameApp;
+class InputRecorder;
+struct InputEvent;
 class StandIn;
 class Transcript;
 
@@ -31,6 +33,15 @@ public:
     // One line of a script; false when the run must stop (the error has been printed).
     bool runLine(const std::string& text, int line);
     int exitStatus() const { return failed_ ? 1 : 0; }
+
+    // Writes the run to `recorder` as it goes: the driver lines that act outside the input
+    // queue, and (through the world) every input event, frame and background / return.
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    // Playing a recording back: one frame of real duration `dt`, as `frames 1` runs it, and
+    // the input and background / return queued before it. False when the run must stop.
+    bool replayFrame(double dt);
+    void replayEvent(const InputEvent& event);
+    void replayAppPause(bool background);
 
     static constexpr int kErrorStatus = 2;
 
@@ -58,6 +69,9 @@ private:
     StandIn* standInFor(const std::string& word) const;
     void applyKeptSettings(Component& component);
     void finishQuit();
+    // Whether a recording keeps `text` as a line to run again (else its effect is recorded).
+    bool recordsAsCommand(const ScriptCommand& c) const;
+    bool reportKeptError();
     // "" when the game can be played now; else the error, or a notice that it has quit.
     std::string needRun(const ScriptCommand& c, bool& ignored);
 
@@ -71,6 +85,8 @@ private:
     bool failed_ = false;
     bool everBooted_ = false;
     bool quit_ = false;
+    bool releaseAfterNextFrame_ = false;  // a tap's pointer goes up after the next frame
+    InputRecorder* recorder_ = nullptr;
     std::vector<KeptSetting> kept_;
     std::string keptError_;  // a kept setting that could not be applied
     int keptErrorLine_ = 0;

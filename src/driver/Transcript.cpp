@@ -12,12 +12,18 @@ void Transcript::logLine(bool error, std::string_view text) {
     std::string printed = ValueText::text(text);
     out_ << (error ? "[error] " : "[info] ") << printed << '\n';
     log_.push_back({error, std::move(printed)});
+    if (log_.size() > keepAtMost_) {
+        log_.pop_front();
+        ++dropped_;
+    }
 }
 
 bool Transcript::findLog(bool error, std::string_view pattern) {
-    for (std::size_t i = searchFrom_; i < log_.size(); ++i) {
+    for (std::size_t i = 0; i < log_.size(); ++i) {
         if (log_[i].error == error && matches(pattern, log_[i].text)) {
-            searchFrom_ = i + 1;
+            // Later searches start after this line: what came before it is never needed again.
+            log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            dropped_ = 0;
             return true;
         }
     }

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <deque>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace bl {
 
 // The driver's standard output: every line of the game and of the driver in the order it
 // happened, each kept on its line (control characters print escaped, as ValueText::text). It
-// also remembers the log lines as printed, which `expect-log` searches.
+// also remembers the log lines as printed that `expect-log` may still match: those after the
+// line the last successful search matched, at most `keptLogLines` of them (the oldest go
+// first), so a long run's memory stays bounded.
 class Transcript {
 public:
-    explicit Transcript(std::ostream& out) : out_(out) {}
+    static constexpr std::size_t kKeptLogLines = 100'000;
+
+    explicit Transcript(std::ostream& out, std::size_t keptLogLines = kKeptLogLines)
+        : out_(out), keepAtMost_(keptLogLines) {}
 
     void line(std::string_view text);
     void logLine(bool error, std::string_view text);
@@ -22,6 +27,10 @@ public:
     // on past the match, when found.
     bool findLog(bool error, std::string_view pattern);
     void flush() { out_.flush(); }
+    std::size_t keptLogLines() const { return log_.size(); }
+    // Log lines dropped unsearched, to keep within the limit, since the last successful search.
+    std::size_t droppedLogLines() const { return dropped_; }
+    std::size_t logLineLimit() const { return keepAtMost_; }
 
     static bool matches(std::string_view pattern, std::string_view text);
 
@@ -31,8 +40,9 @@ private:
         std::string text;
     };
     std::ostream& out_;
-    std::vector<LogLine> log_;
-    std::size_t searchFrom_ = 0;
+    std::size_t keepAtMost_;
+    std::deque<LogLine> log_;
+    std::size_t dropped_ = 0;
 };
 
 }  // namespace bl

@@ -16,6 +16,9 @@ namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 constexpr float kRadiansToDegrees = 57.29577951308232f;
+// Static colliders join and leave at once (they say when they are switched); their placement
+// and shape are looked at this many a step, so a city of buildings is not walked every step.
+constexpr std::size_t kStaticSweep = 128;
 
 // The ground plane: world (x, z) is Box2D's (x, y). A positive yaw turns an object's forward
 // (+z) towards +x, which is a clockwise turn in Box2D's frame: the body's angle is minus the yaw.
@@ -62,11 +65,12 @@ PhysicsWorld::PhysicsWorld(World& world)
     bodies_.reserve(64);
     colliders_.reserve(256);
     world_.setPhysicsHook([this](double seconds) { step(static_cast<float>(seconds)); });
+    previous_ = PhysicsBackend::current();
     PhysicsBackend::setCurrent(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (PhysicsBackend::current() == this) PhysicsBackend::setCurrent(nullptr);
+    if (PhysicsBackend::current() == this) PhysicsBackend::setCurrent(previous_);
     for (BodyEntry& e : bodies_) e.component->physicsSlot = -1;
     for (ColliderEntry& e : colliders_) e.component->physicsSlot = -1;
     b2_->SetContactListener(nullptr);
@@ -131,6 +135,11 @@ void PhysicsWorld::detach(Collider& component) {
     colliders_.pop_back();
 }
 
+void PhysicsWorld::changed(Collider& component) {
+    const auto slot = static_cast<std::size_t>(component.physicsSlot);
+    if (component.physicsSlot >= 0 && slot < colliders_.size()) colliders_[slot].dirty = true;
+}
+
 PhysicsWorld::BodyEntry* PhysicsWorld::entryOf(const RigidBody* body) {
     if (!body || body->physicsSlot < 0) return nullptr;
     return &bodies_[static_cast<std::size_t>(body->physicsSlot)];
@@ -149,7 +158,17 @@ void PhysicsWorld::step(float seconds) {
 
 void PhysicsWorld::syncIn() {
     for (BodyEntry& entry : bodies_) syncBody(entry);
-    for (ColliderEntry& entry : colliders_) syncCollider(entry);
+    const std::size_t n = colliders_.size();
+    const std::size_t from = n ? sweep_ % n : 0;
+    const std::size_t to = from + kStaticSweep;  // past n, it wraps round to the start
+    for (std::size_t i = 0; i < n; ++i) {
+        ColliderEntry& entry = colliders_[i];
+        const bool swept = (i >= from && i < to) || i + n < to;
+        if (!entry.owner && !entry.dirty && !swept) continue;
+        entry.dirty = false;
+        syncCollider(entry);
+    }
+    sweep_ = to;
     for (BodyEntry& entry : bodies_)
         if (entry.massDirty && entry.live) applyMass(entry);
 }
@@ -232,7 +251,8 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
                     e.size == c.size && e.radius == c.radius;
         if (same && !owner) {
             const SceneObject& object = c.object();
-            same = object.position() == e.position && object.rotation() == e.rotation;
+            same = object.localPosition() == e.localPosition &&
+                   object.localRotation() == e.localRotation && object.parent() == e.parent;
         }
         if (same) return;
         dropFixture(e);
@@ -247,12 +267,14 @@ void PhysicsWorld::makeFixture(ColliderEntry& e, b2Body* body) {
     e.trigger = c.isTrigger;
     e.size = c.size;
     e.radius = c.radius;
-    e.position = c.object().position();
-    e.rotation = c.object().rotation();
+    const SceneObject& object = c.object();
+    e.localPosition = object.localPosition();
+    e.localRotation = object.localRotation();
+    e.parent = object.parent();
     // A body's fixture sits at its origin; a static one where its object stands.
     const bool onGround = body == ground_;
-    const b2Vec2 centre = onGround ? toPlane(e.position) : b2Vec2(0, 0);
-    const float angle = onGround ? bodyAngleOf(e.rotation) : 0.0f;
+    const b2Vec2 centre = onGround ? toPlane(object.position()) : b2Vec2(0, 0);
+    const float angle = onGround ? bodyAngleOf(object.rotation()) : 0.0f;
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef def;

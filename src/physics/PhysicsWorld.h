@@ -37,6 +37,7 @@ public:
     void detach(RigidBody& body) override;
     void attach(Collider& collider) override;
     void detach(Collider& collider) override;
+    void changed(Collider& collider) override;
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  bool hitTriggers, const SceneObject* ignore) override;
 
@@ -63,12 +64,17 @@ private:
         RigidBody* owner = nullptr;  // the body on the same object, if any
         b2Fixture* fixture = nullptr;
         b2Body* fixtureBody = nullptr;
-        Vec3 position{0, 0, 0};  // of a static collider's object, when its fixture was made
-        Quat rotation{1, 0, 0, 0};
+        // A static collider's object as its fixture was made: checked each step through its
+        // own (local) placement and parent only, so a city of them costs little; a parent that
+        // moves later does not carry the fixture along (a collider that moves wants a body).
+        Vec3 localPosition{0, 0, 0};
+        Quat localRotation{1, 0, 0, 0};
+        const SceneObject* parent = nullptr;
         Vec3 size{0, 0, 0};
         float radius = 0;
         ColliderShape shape = ColliderShape::Box;
         bool trigger = false;
+        bool dirty = true;  // switched on or off since the last step
     };
 
     void syncIn();
@@ -81,12 +87,14 @@ private:
     BodyEntry* entryOf(const RigidBody* body);
 
     World& world_;
+    PhysicsBackend* previous_ = nullptr;  // the backend that was current before this one
     std::unique_ptr<b2World> b2_;
     std::unique_ptr<ContactRelay> relay_;
     b2Body* ground_ = nullptr;
     std::vector<BodyEntry> bodies_;
     std::vector<ColliderEntry> colliders_;
     uint64_t steps_ = 0;
+    std::size_t sweep_ = 0;  // where this step's look at the static colliders begins
 };
 
 }  // namespace bl

@@ -14,7 +14,13 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::refreshRunning() {
+    const bool was = running_;
     running_ = started_ && enabled_ && !dying_ && object_ && object_->activeInHierarchy();
+    if (running_ == was || !(hooks_ & kHookEnable)) return;
+    if (running_)
+        onEnable();
+    else
+        onDisable();
 }
 
 RoutineId Component::startRoutine(Routine routine) {

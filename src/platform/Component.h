@@ -22,6 +22,7 @@ enum HookFlags : uint32_t {
     kHookCollision = 1u << 3,
     kHookAppPause = 1u << 4,
     kHookFixedUpdate = 1u << 5,
+    kHookEnable = 1u << 6,
 };
 
 // A behaviour on a scene object. Every step is optional; override the ones the class needs.
@@ -72,6 +73,10 @@ public:
     // true when the app goes to the background, false when it comes back.
     virtual void onAppPause(bool /*paused*/) {}
     virtual void onDestroy() {}
+    // When the component starts or stops running (started, enabled and on an object active in
+    // the hierarchy): a collider joins or leaves the physics without being polled.
+    virtual void onEnable() {}
+    virtual void onDisable() {}
 
 private:
     friend class SceneObject;
@@ -109,6 +114,9 @@ constexpr uint32_t hookFlagsOf() {
         flags |= kHookCollision;
     if constexpr (!std::is_same_v<decltype(&T::onAppPause), void (Component::*)(bool)>)
         flags |= kHookAppPause;
+    if constexpr (!std::is_same_v<decltype(&T::onEnable), void (Component::*)()> ||
+                  !std::is_same_v<decltype(&T::onDisable), void (Component::*)()>)
+        flags |= kHookEnable;
     return flags;
 }
 

@@ -30,6 +30,12 @@ bool Input::keyWentDown(std::string_view key) const {
     return k && k->wentDown;
 }
 
+bool Input::anyKeyWentDown() const {
+    for (const Key& k : keys_)
+        if (k.wentDown) return true;
+    return false;
+}
+
 bool Input::keyWentUp(std::string_view key) const {
     const Key* k = findKey(key);
     return k && k->wentUp;

@@ -56,6 +56,7 @@ public:
     bool keyHeld(std::string_view key) const;
     bool keyWentDown(std::string_view key) const;
     bool keyWentUp(std::string_view key) const;
+    bool anyKeyWentDown() const;
 
     // The fingers on the screen this frame (and those lifted this frame, with wentUp).
     const std::array<Finger, kMaxFingers>& fingers() const { return fingers_; }

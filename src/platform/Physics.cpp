@@ -55,6 +55,14 @@ void Collider::awake() {
     if (g_backend) g_backend->attach(*this);
 }
 
+void Collider::onEnable() {
+    if (g_backend && physicsSlot >= 0) g_backend->changed(*this);
+}
+
+void Collider::onDisable() {
+    if (g_backend && physicsSlot >= 0) g_backend->changed(*this);
+}
+
 void Collider::onDestroy() {
     if (g_backend && physicsSlot >= 0) g_backend->detach(*this);
 }

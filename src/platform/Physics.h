@@ -47,6 +47,8 @@ class Collider : public Component {
 public:
     static void registerClass(Registry& registry);
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     bool isTrigger = false;
@@ -82,6 +84,8 @@ public:
     virtual void detach(RigidBody& body) = 0;
     virtual void attach(Collider& collider) = 0;
     virtual void detach(Collider& collider) = 0;
+    // The collider was switched on or off, or its object was: look at it at the next step.
+    virtual void changed(Collider& collider) = 0;
     virtual bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                          RaycastHit& hit, bool hitTriggers, const SceneObject* ignore) = 0;
 

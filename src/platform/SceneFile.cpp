@@ -114,13 +114,19 @@ std::shared_ptr<const SceneBlueprint> readSceneText(std::string_view text, const
     return reader.read(text, error);
 }
 
+fs::path sceneFolder(const fs::path& dataDir) {
+    std::error_code ec;
+    fs::path nested = dataDir / "scenes";
+    return fs::is_directory(nested, ec) ? nested : dataDir;
+}
+
 // ---- JsonSceneSource ----
 
 JsonSceneSource::JsonSceneSource(fs::path dataDir)
     : JsonSceneSource(std::move(dataDir), Registry::instance()) {}
 
 JsonSceneSource::JsonSceneSource(fs::path dataDir, const Registry& registry)
-    : scenesDir_(std::move(dataDir) / "scenes"),
+    : scenesDir_(sceneFolder(dataDir)),
       registry_(registry),
       cache_(std::make_unique<SceneFileCache>()) {}
 
@@ -191,9 +197,12 @@ void scenesAskedBy(const SceneBlueprint& scene, const std::string& label, const 
 }  // namespace
 
 std::string checkSceneFiles(const fs::path& dataDir, const std::vector<std::string>& gameScenes) {
-    const fs::path dir = dataDir / "scenes";
+    const fs::path dir = sceneFolder(dataDir);
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return dir.string() + ": no scenes folder";
+    if (!fs::is_directory(dir, ec))
+        return dir.string() +
+               ": no scenes folder (--data names the folder of the scene files or one that "
+               "holds scenes/)";
     std::vector<fs::path> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());

@@ -16,8 +16,12 @@ class Registry;
 class SceneBlueprint;
 class SceneFileCache;
 
-// The game's scenes, read from `<dataDir>/scenes/<Name>.json`. A scene is loaded whole or not
-// at all: prepare() reads and checks the entire file before anything is made. A file read once
+// The folder of the scene files that `dataDir` names: its `scenes/` when it holds one, else
+// `dataDir` itself (a folder of scene files given directly).
+std::filesystem::path sceneFolder(const std::filesystem::path& dataDir);
+
+// The game's scenes, read from `<Name>.json` in sceneFolder(dataDir). A scene is loaded whole or
+// not at all: prepare() reads and checks the entire file before anything is made. A file read once
 // is kept, checked, until it changes on disk, so going back to a scene skips the parse.
 class JsonSceneSource : public SceneSource {
 public:
@@ -38,7 +42,7 @@ private:
     std::unique_ptr<SceneFileCache> cache_;
 };
 
-// Reads and checks every scene file in `<dataDir>/scenes/`, in name order, and that a file is
+// Reads and checks every scene file in sceneFolder(dataDir), in name order, and that a file is
 // there for each of `gameScenes` (the scenes the game's code loads) and for each scene the
 // data asks for (through operations that load scenes, bound to its buttons). The first broken
 // file's fault; else one line for each missing scene; empty when the data is sound.

@@ -11,6 +11,7 @@
 
 namespace bl {
 
+class AudioSource;
 class Image;
 struct ShooterPlayerKit;
 struct ShooterEnemyKit;
@@ -50,6 +51,9 @@ public:
     Ref<Image> ammoCount;
     Ref<SceneObject> headshotNotice;
     Ref<SceneObject> hitMarker;
+    // Played at each shot, and at each hit on an enemy.
+    Ref<AudioSource> shotSound;
+    Ref<AudioSource> hitSound;
 
     float walkSpeed = 3.0f;        // metres per second
     float runSpeed = 6.0f;         // with Shift or the joystick at its rim
@@ -107,6 +111,7 @@ public:
     float spreadStart = 7.0f;  // degrees either side, at the first shot
     float spreadMin = 1.5f;    // degrees, after spreadTighten seconds of fighting
     float spreadTighten = 8.0f;
+    Ref<AudioSource> shotSound;  // played at each shot (the group's, often)
 
     ShooterEnemyKit& kit() { return *kit_; }
     const ShooterEnemyKit& kit() const { return *kit_; }
@@ -114,6 +119,7 @@ public:
 private:
     void look();
     void engage();
+    void chooseSpot();
     void fight(float dt);
     void shoot();
     void die();

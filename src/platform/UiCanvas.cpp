@@ -84,6 +84,30 @@ Button* UiCanvas::hit(float x, float y) const {
     return nullptr;
 }
 
+void UiCanvas::handleInput(const Input& input) {
+    handlePointer(input);
+    if (input.anyKeyWentDown()) handleKeys(input);
+}
+
+void UiCanvas::handleKeys(const Input& input) {
+    elements(scratch_);
+    // Each key presses one button: the topmost (the panel's, over the HUD's beneath it).
+    std::vector<const std::string*> used;
+    std::vector<Button*> pressing;
+    for (auto e = scratch_.rbegin(); e != scratch_.rend(); ++e) {
+        if (!e->button || e->button->key.empty() || !input.keyWentDown(e->button->key)) continue;
+        bool taken = false;
+        for (const std::string* k : used) taken = taken || *k == e->button->key;
+        if (taken) continue;
+        used.push_back(&e->button->key);
+        if (e->button->canPress()) pressing.push_back(const_cast<Button*>(e->button));
+    }
+    // Pressed after the search: a binding may change what is on the canvas.
+    std::vector<Ref<Button>> held(pressing.begin(), pressing.end());
+    for (const Ref<Button>& b : held)
+        if (Button* button = b.get(); button && button->canPress()) button->press();
+}
+
 void UiCanvas::handlePointer(const Input& input) {
     if (!input.pointerWentDown() && !input.pointerWentUp()) return;
     // Until the platform has said where the pointer is, a button press hits nothing.

@@ -62,10 +62,13 @@ public:
     Button* hit(float x, float y) const;
 
     // Frame step, after input is sampled: a press and release of the primary pointer on the
-    // same button that can be pressed runs its binding, as the driver's `press` does.
-    void handlePointer(const Input& input);
+    // same button that can be pressed runs its binding, as the driver's `press` does; so does
+    // a key going down that a button names, for the topmost such button that can be pressed.
+    void handleInput(const Input& input);
 
 private:
+    void handlePointer(const Input& input);
+    void handleKeys(const Input& input);
     void collect(SceneObject& object, const Rect& parent, std::vector<UiElement>& out) const;
     void appendRoots(bool survivors, std::vector<UiElement>& out) const;
 

@@ -64,6 +64,7 @@ void Button::registerClass(Registry& r) {
         .field("targetClass", &Button::targetClass)
         .field("operation", &Button::operation)
         .field("argument", &Button::argument)
+        .field("key", &Button::key)
         .field("normalColour", &Button::normalColour)
         .field("pressedColour", &Button::pressedColour)
         .field("disabledColour", &Button::disabledColour)

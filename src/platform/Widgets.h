@@ -74,6 +74,8 @@ public:
     std::string targetClass;
     std::string operation;
     int32_t argument = 0;
+    // A key that presses the button too (an SDL key name: "E", "Escape"); empty for none.
+    std::string key;
 
     // The tints of the button's image: as it rests, while held down, when not interactable.
     Colour normalColour;

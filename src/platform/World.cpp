@@ -343,6 +343,7 @@ void World::queueContact(Contact kind, ObjectId self, ObjectId other) {
 }
 
 void World::queueAppPause(bool paused) {
+    if (appPauseListener_) appPauseListener_(paused);
     post([this, paused] {
         // What the player did must be on disk before the app may be killed in the background.
         if (paused && PreferenceStore::hasCurrent()) PreferenceStore::current().flush();
@@ -356,6 +357,7 @@ void World::queueAppPause(bool paused) {
 }
 
 void World::step(double dt) {
+    if (frameListener_) frameListener_(dt);
     // 1. The clocks: sampled once, so the whole frame sees one time.
     clock_.frame += 1;
     clock_.realDelta = dt;
@@ -380,7 +382,7 @@ void World::step(double dt) {
     runPhysics();
     // 5. Input, and the UI's taps on buttons.
     input_.sample();
-    canvas_.handlePointer(input_);
+    canvas_.handleInput(input_);
     // 6. Updates.
     runUpdates(kHookUpdate);
     // 7. Routines and delayed calls that are due.
@@ -431,9 +433,10 @@ void World::runPhysics() {
         runFixedUpdates();
         if (physicsHook_) physicsHook_(kPhysicsStep);
         if (contacts_.empty()) continue;
-        std::vector<QueuedContact> batch;
-        batch.swap(contacts_);
-        for (const QueuedContact& contact : batch) {
+        // Swapped with a kept batch, so that a step with contacts allocates nothing.
+        contactBatch_.clear();
+        contactBatch_.swap(contacts_);
+        for (const QueuedContact& contact : contactBatch_) {
             SceneObject* self = resolve(contact.self);
             const uint32_t hook = contact.kind == Contact::Trigger ? kHookTrigger : kHookCollision;
             for (std::size_t i = 0; self && i < self->components_.size(); ++i) {

@@ -96,6 +96,14 @@ public:
     // The app goes to the background (true) or comes back (false), at the start of the next
     // frame.
     void queueAppPause(bool paused);
+    // Told of every frame as it begins, with its real duration, and of every background /
+    // return as it is queued: what a recording of the run needs besides the input queue.
+    void setFrameListener(std::function<void(double)> listener) {
+        frameListener_ = std::move(listener);
+    }
+    void setAppPauseListener(std::function<void(bool)> listener) {
+        appPauseListener_ = std::move(listener);
+    }
     // Stand-ins that follow the app's background / return (called before the components are).
     void addAppPauseHook(std::function<void(bool)> hook) {
         appPauseHooks_.push_back(std::move(hook));
@@ -170,10 +178,12 @@ private:
         Contact kind;
         ObjectId self, other;
     };
-    std::vector<QueuedContact> contacts_;
+    std::vector<QueuedContact> contacts_, contactBatch_;
     double physicsAccumulator_ = 0;
     std::function<void(double)> physicsHook_;
     std::function<void()> drawHook_;
+    std::function<void(double)> frameListener_;
+    std::function<void(bool)> appPauseListener_;
     std::vector<std::function<void()>> frameStartHooks_;
     std::vector<std::function<void(bool)>> appPauseHooks_;
     std::vector<bool> queuedPauses_;

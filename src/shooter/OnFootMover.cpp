@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "shooter/OnFootControls.h"
 
@@ -29,14 +30,22 @@ void OnFootMover::step(SceneObject& self, const OnFootIntent& intent, float walk
     float x = std::clamp(intent.moveX, -1.0f, 1.0f);
     float z = std::clamp(intent.moveZ, -1.0f, 1.0f);
     const float length = std::sqrt(x * x + z * z);
-    if (length < 1e-4f || !(dt > 0.0f)) return;
     // Diagonals are no faster than straight on.
     if (length > 1.0f) {
         x /= length;
         z /= length;
     }
     const float speed = intent.run ? runSpeed : walkSpeed;
-    self.setPosition(self.position() + (right() * x + forward() * z) * (speed * dt));
+    const Vec3 velocity = length < 1e-4f ? Vec3(0) : (right() * x + forward() * z) * speed;
+    // A character with a body of its own walks through the physics world, so that it bumps
+    // into things and meets triggers; one without is moved here.
+    auto* body = self.getComponent<RigidBody>();
+    if (body && !body->isKinematic && PhysicsBackend::current()) {
+        body->velocity = velocity;
+        return;
+    }
+    if (length < 1e-4f || !(dt > 0.0f)) return;
+    self.setPosition(self.position() + velocity * dt);
 }
 
 Vec3 OnFootMover::forward() const {

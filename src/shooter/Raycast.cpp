@@ -43,6 +43,11 @@ float slab(float ox, float oz, float dx, float dz, float hx, float hz) {
 std::optional<RayHit> castShooterRay(const Vec3& from, const Vec3& direction, float range,
                                      const SceneObject* ignore) {
     if (installed()) return installed()(from, direction, range, ignore);
+    if (PhysicsBackend::current()) {
+        RaycastHit hit;
+        if (!Physics::raycast(from, direction, range, hit, false, ignore)) return std::nullopt;
+        return RayHit{hit.object, hit.point, hit.distance};
+    }
     if (!World::hasCurrent()) return std::nullopt;
     return raycastColliders(World::current(), from, direction, range, ignore);
 }

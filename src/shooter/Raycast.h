@@ -22,7 +22,8 @@ struct RayHit {
 using Raycast = std::function<std::optional<RayHit>(const Vec3& from, const Vec3& direction,
                                                     float range, const SceneObject* ignore)>;
 
-// The ray the kit casts with: the physics world's once it is installed, else raycastColliders.
+// The ray the kit casts with: one installed with setShooterRaycast, else the physics world's
+// while one runs, else raycastColliders (unit tests of the kit, which run no physics).
 std::optional<RayHit> castShooterRay(const Vec3& from, const Vec3& direction, float range,
                                      const SceneObject* ignore);
 // Installs another ray (the physics world's, a test's); an empty one goes back to the boxes.

@@ -17,6 +17,8 @@ void registerShooterClasses(Registry& registry) {
         .field("ammoCount", &ShooterPlayer::ammoCount)
         .field("headshotNotice", &ShooterPlayer::headshotNotice)
         .field("hitMarker", &ShooterPlayer::hitMarker)
+        .field("shotSound", &ShooterPlayer::shotSound)
+        .field("hitSound", &ShooterPlayer::hitSound)
         .field("walkSpeed", &ShooterPlayer::walkSpeed)
         .field("runSpeed", &ShooterPlayer::runSpeed)
         .field("magazineSize", &ShooterPlayer::magazineSize)
@@ -43,6 +45,7 @@ void registerShooterClasses(Registry& registry) {
         .field("spreadStart", &ShooterEnemy::spreadStart)
         .field("spreadMin", &ShooterEnemy::spreadMin)
         .field("spreadTighten", &ShooterEnemy::spreadTighten)
+        .field("shotSound", &ShooterEnemy::shotSound)
         .op("takeLethalHit", &ShooterEnemy::takeLethalHit)
         .op("takeHit", &ShooterEnemy::takeHit);
     OnFootWalker::registerClass(registry);

@@ -1,9 +1,11 @@
 // An enemy of the on-foot fights: the kit's own behaviour behind the declarations the game sees.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/RunSeed.h"
 #include "platform/ShooterKit.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "shooter/Fighters.h"
 #include "shooter/Raycast.h"
@@ -31,6 +33,27 @@ Vec3 flatDirection(float yawDegrees) {
     return Vec3(std::sin(r), 0, std::cos(r));
 }
 
+// A ray of an enemy: its own group's fighters neither hide the officer nor take its bullets, so
+// the ray goes on past them (a few at most).
+std::optional<RayHit> castPastFighters(const Vec3& from, const Vec3& direction, float range,
+                                       const SceneObject* self) {
+    Vec3 start = from;
+    float left = range;
+    const SceneObject* skip = self;
+    for (int passed = 0; passed < 4; ++passed) {
+        auto hit = castShooterRay(start, direction, left, skip);
+        if (!hit || !hit->object->getComponent<ShooterEnemy>()) return hit;
+        constexpr float kPast = 0.05f;
+        const float travelled =
+            glm::length(Vec3(hit->point.x - start.x, 0, hit->point.z - start.z));
+        left -= travelled + kPast;
+        if (left <= 0.0f) return std::nullopt;
+        start = Vec3(hit->point.x, start.y, hit->point.z) + direction * kPast;
+        skip = hit->object;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ShooterEnemy::ShooterEnemy() : kit_(std::make_unique<ShooterEnemyKit>()) {}
@@ -55,6 +78,8 @@ void ShooterEnemy::update() {
     if (k.sightTimer <= 0.0f) {
         k.sightTimer = std::max(0.05f, k.sightTimer + sightInterval);
         look();
+        // Lost sight of the officer in a fight: go after it.
+        if (k.state == ShooterEnemyKit::State::Fighting && !k.seesTarget) chooseSpot();
     }
     if (k.state == ShooterEnemyKit::State::Idle) {
         if (k.seesTarget) engage();
@@ -82,7 +107,7 @@ void ShooterEnemy::look() {
         return;
     }
     ++k.looks;
-    auto hit = castShooterRay(eyes, toPlayer / distance, distance + 1.0f, &object());
+    auto hit = castPastFighters(eyes, toPlayer / distance, distance + 1.0f, &object());
     k.seesTarget = hit && hit->object == &player->object();
 }
 
@@ -99,7 +124,15 @@ void ShooterEnemy::engage() {
     k.engagedAt = world().clock().gameTime;
     k.shotsLeft = burstShots;
     k.shotTimer = reactionTime;
-    // The firing spot: within firingDistance of the officer, a step to one side.
+    k.sideStep = k.random.signedUnit() * 2.0f;
+    chooseSpot();
+}
+
+void ShooterEnemy::chooseSpot() {
+    ShooterEnemyKit& k = *kit_;
+    const ShooterPlayer* player = k.target.get();
+    if (!player) return;
+    // Within firingDistance of the officer, on the line to it, a step to its own side.
     const Vec3 self = object().position();
     Vec3 away = self - player->object().position();
     away.y = 0;
@@ -107,8 +140,7 @@ void ShooterEnemy::engage() {
     const Vec3 dir = distance > 1e-3f ? away / distance : Vec3(0, 0, 1);
     const Vec3 side(dir.z, 0, -dir.x);
     const float reach = std::min(distance, firingDistance);
-    k.firingSpot =
-        player->object().position() + dir * reach + side * (k.random.signedUnit() * 2.0f);
+    k.firingSpot = player->object().position() + dir * reach + side * k.sideStep;
     k.firingSpot.y = self.y;
 }
 
@@ -125,7 +157,8 @@ void ShooterEnemy::fight(float dt) {
     // Turn toward the officer, no faster than turnSpeed.
     const float want = yawToward(self.position(), player->object().position());
     const float turn = turnBetween(k.mover.yaw, want);
-    const float step = turnSpeed * dt;
+    // A negative speed in the data turns and walks nowhere rather than backwards.
+    const float step = std::max(0.0f, turnSpeed * dt);
     k.mover.yaw = wrapDegrees(k.mover.yaw + std::clamp(turn, -step, step));
     self.setEulerAngles(Vec3(0, k.mover.yaw, 0));
     // Walk to the firing spot.
@@ -133,7 +166,8 @@ void ShooterEnemy::fight(float dt) {
     toSpot.y = 0;
     const float left = glm::length(toSpot);
     if (left > 0.05f)
-        self.setPosition(self.position() + toSpot * (std::min(left, moveSpeed * dt) / left));
+        self.setPosition(self.position() +
+                         toSpot * (std::min(left, std::max(0.0f, moveSpeed * dt)) / left));
     // Bursts, while it sees the officer and faces it.
     k.shotTimer -= dt;
     if (k.shotTimer > 0.0f) return;
@@ -156,13 +190,14 @@ void ShooterEnemy::shoot() {
     if (!player || dead()) return;
     ++k.shotsFired;
     k.flashTimer = ShooterEnemyKit::kFlashSeconds;
+    if (AudioSource* sound = shotSound.get()) sound->play();
     const Spread spread{spreadStart, spreadMin, spreadTighten};
     const auto fighting = static_cast<float>(world().clock().gameTime - k.engagedAt);
     SceneObject& self = object();
     const float aim = yawToward(self.position(), player->object().position()) +
                       k.random.signedUnit() * spread.at(fighting);
     const Vec3 from = self.position() + Vec3(0, kGunHeight, 0);
-    auto hit = castShooterRay(from, flatDirection(aim), sightRange * 1.5f, &self);
+    auto hit = castPastFighters(from, flatDirection(aim), sightRange * 1.5f, &self);
     if (hit && hit->object == &player->object()) player->takeHit(damage);
 }
 

@@ -21,7 +21,7 @@ struct ShooterEnemyKit {
     float sightTimer = 0;  // seconds to the next look
     double engagedAt = 0;  // game time it noticed the player
     Vec3 firingSpot{0, 0, 0};
-    bool spotChosen = false;
+    float sideStep = 0;     // metres to one side of the line to the officer
     int32_t shotsLeft = 0;  // of the running burst
     float shotTimer = 0;    // to the next shot of the burst or the next burst
     float flashTimer = 0;   // seconds the muzzle flash still shows

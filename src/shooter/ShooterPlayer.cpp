@@ -83,6 +83,7 @@ void ShooterPlayer::fire() {
     ShooterPlayerKit& k = *kit_;
     ++k.shotsFired;
     k.flashTimer = ShooterPlayerKit::kFlashSeconds;
+    if (AudioSource* sound = shotSound.get()) sound->play();
     SceneObject& self = object();
     const Vec3 from = self.position() + Vec3(0, kGunHeight, 0);
     auto hit = castShooterRay(from, k.mover.forward(), range, &self);
@@ -97,6 +98,7 @@ void ShooterPlayer::fire() {
     const bool head = height >= top - kHeadHeight;
     ++k.hits;
     k.hitMarkerTimer = ShooterPlayerKit::kHitMarkerSeconds;
+    if (AudioSource* sound = hitSound.get()) sound->play();
     if (head) {
         ++k.headshots;
         k.headshotTimer = ShooterPlayerKit::kHeadshotSeconds;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include "shooter/Fighters.h"
 
+#include "shooter/Fighters.h"
 #include "shooter/Magazine.h"
 #include "shooter/OnFootControls.h"
 #include "shooter/OnFootMover.h"

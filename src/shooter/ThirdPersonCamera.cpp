@@ -22,14 +22,21 @@ void ThirdPersonCamera::lateUpdate() {
     const Vec3 right(std::cos(r), 0, -std::sin(r));
     const Vec3 want = who->position() + Vec3(0, height, 0) + right * shoulder - forward * distance;
     const auto dt = static_cast<float>(world().clock().deltaTime);
+    // Back after being away (its character hidden and shown again): take the place at once.
+    const uint64_t frame = world().clock().frame;
+    if (frame != lastFrame_ + 1) placed_ = false;
+    lastFrame_ = frame;
+    // Eased from where it was last put, not from where it is now: as a child of the character it
+    // is carried along by every step and turn, which would leave nothing to ease.
     Vec3 at = want;
-    if (placed_ && smoothing > 0.0f && dt > 0.0f) {
+    if (placed_ && dt <= 0.0f) {
+        at = last_;
+    } else if (placed_ && smoothing > 0.0f) {
         const float k = 1.0f - std::exp(-smoothing * dt);
-        at = object().position() + (want - object().position()) * k;
-    } else if (placed_ && dt <= 0.0f) {
-        at = object().position();
+        at = last_ + (want - last_) * k;
     }
     placed_ = true;
+    last_ = at;
     object().setPosition(at);
     // Positive pitch about x looks down.
     object().setEulerAngles(Vec3(tilt - pitch, yaw, 0));

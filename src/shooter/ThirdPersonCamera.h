@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
@@ -24,6 +27,8 @@ public:
 
 private:
     bool placed_ = false;
+    Vec3 last_{0, 0, 0};  // where it was put last, in the world
+    uint64_t lastFrame_ = 0;
 };
 
 }  // namespace bl

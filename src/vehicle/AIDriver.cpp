@@ -14,7 +14,8 @@ constexpr float kFullLock = 0.5f;  // radians of heading error that take full lo
 
 // A suspect car: quick off the mark and sure-footed, whatever speed its route asks for.
 CarHandling suspectHandling(float cruise) {
-    CarHandling h = CarHandling::fromStats({0.5f, 0.6f, 0.8f, 0.6f});
+    static const CarHandling base = CarHandling::fromStats({0.5f, 0.6f, 0.8f, 0.6f});
+    CarHandling h = base;
     h.topSpeed = std::max(h.topSpeed, cruise * 1.5f);
     return h;
 }

@@ -22,7 +22,7 @@ struct Controls {
     uint64_t frame = 0;
     bool computed = false;
     int32_t wheelFinger = -1;
-    float grabAngle = 0, grabWheel = 0;  // the finger's angle and the wheel's when it took hold
+    float fingerAngle = 0;  // the holding finger's angle about the wheel's centre last frame
 };
 Controls g_controls;
 
@@ -60,15 +60,18 @@ void readScreen(const Input& in, float dt, DriveInput& out) {
         }
         if (id == c.wheelFinger) {
             wheelStillHeld = true;
-            float turn = std::remainder(angleAbout(l, x, y) - c.grabAngle, 360.0f);
-            s.wheelAngle = std::clamp(c.grabWheel + turn, -l.wheelMaxAngle, l.wheelMaxAngle);
+            // Turned by the finger's movement since the last frame, so that dragging round
+            // past half a turn keeps turning the same way.
+            const float angle = angleAbout(l, x, y);
+            const float turn = std::remainder(angle - c.fingerAngle, 360.0f);
+            c.fingerAngle = angle;
+            s.wheelAngle = std::clamp(s.wheelAngle + turn, -l.wheelMaxAngle, l.wheelMaxAngle);
             return;
         }
         const float dx = x - l.wheelX, dy = y - l.wheelY;
         if (c.wheelFinger < 0 && wentDown && dx * dx + dy * dy <= l.wheelRadius * l.wheelRadius) {
             c.wheelFinger = id;
-            c.grabAngle = angleAbout(l, x, y);
-            c.grabWheel = s.wheelAngle;
+            c.fingerAngle = angleAbout(l, x, y);
             wheelStillHeld = true;
         }
     });

@@ -43,6 +43,13 @@ TEST(SoundDescription, ABrokenDescriptionNamesTheFileAndTheField) {
          "sfx/x.json: loop: must be true or false"},
         {R"([1, 2])", "sfx/x.json: the file: must be an object"},
         {R"({"length": 1, "tracks": [7]})", "sfx/x.json: tracks[0]: must be an object"},
+        {R"({"length": 60, "tracks": [{"tones": [{"frequency": 1}, {"frequency": 2},
+            {"frequency": 3}, {"frequency": 4}, {"frequency": 5}, {"frequency": 6},
+            {"frequency": 7}, {"frequency": 8}, {"frequency": 9}, {"frequency": 10},
+            {"frequency": 11}]}]})",
+         "sfx/x.json: tracks: the notes add up to more than 600 s of sound: too long to make at "
+         "start"},
+        {R"({"length": 1e999, "tracks": []})", "sfx/x.json: number overflow parsing '1e999'"},
         {"{\"length\": 1,\n  \"tracks\": [}",
          "sfx/x.json: parse error at line 2, column 14: syntax error while parsing value - "
          "unexpected '}'; expected '[', '{', or a literal"},

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <string>
 
 #include "GameClasses.h"
 #include "platform/SceneFile.h"
@@ -66,11 +69,16 @@ TEST(SceneAssets, ASpriteFileTheRasteriserWouldDrawWrongIsNamed) {
         {R"(<rect/>)", "x.svg: line 1: <rect> outside the <svg> element"},
         {"not a picture", "x.svg: there must be exactly one <svg> element"},
     };
-    const fs::path file = fs::path(testing::TempDir()) / "x.svg";
+    // A folder of this process's own: tests run in parallel and share the temporary folder.
+    const fs::path folder =
+        fs::path(testing::TempDir()) / ("sprite-check-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "x.svg";
     for (const Case& c : cases) {
         std::ofstream(file) << c.svg;
         EXPECT_EQ(checkSpriteFile(file), c.fault) << c.svg;
     }
+    fs::remove_all(folder);
     EXPECT_NE(checkSpriteFile(fs::path(testing::TempDir()) / "none.svg").find("can't be read"),
               std::string::npos);
 }

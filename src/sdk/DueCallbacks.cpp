@@ -1,4 +1,4 @@
-#include "sim/DueCallbacks.h"
+#include "sdk/DueCallbacks.h"
 
 #include <vector>
 

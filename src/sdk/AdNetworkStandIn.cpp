@@ -1,4 +1,4 @@
-#include "sim/AdNetworkStandIn.h"
+#include "sdk/AdNetworkStandIn.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "platform/CharConv.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
-#include "sim/CommandText.h"
+#include "sdk/CommandText.h"
 
 namespace bl {
 

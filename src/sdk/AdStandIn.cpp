@@ -1,4 +1,4 @@
-#include "sim/AdStandIn.h"
+#include "sdk/AdStandIn.h"
 
 #include "platform/AdNetwork.h"
 #include "platform/Consent.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/AdNetwork.h"
-#include "sim/DueCallbacks.h"
+#include "sdk/DueCallbacks.h"
 
 namespace bl {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Consent.h"
-#include "sim/DueCallbacks.h"
+#include "sdk/DueCallbacks.h"
 
 namespace bl {
 

@@ -1,8 +1,8 @@
-#include "sim/ConsentStandIn.h"
+#include "sdk/ConsentStandIn.h"
 
 #include "platform/Trace.h"
 #include "platform/World.h"
-#include "sim/CommandText.h"
+#include "sdk/CommandText.h"
 
 namespace bl {
 

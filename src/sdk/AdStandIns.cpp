@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 #include "platform/StandIn.h"
-#include "sim/AdStandIn.h"
+#include "sdk/AdStandIn.h"
 
 namespace bl {
 

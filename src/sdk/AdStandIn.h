@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/StandIn.h"
-#include "sim/AdNetworkStandIn.h"
-#include "sim/ConsentStandIn.h"
-#include "sim/DueCallbacks.h"
+#include "sdk/AdNetworkStandIn.h"
+#include "sdk/ConsentStandIn.h"
+#include "sdk/DueCallbacks.h"
 
 namespace bl {
 

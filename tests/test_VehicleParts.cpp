@@ -1,0 +1,62 @@
+// The siren's light bar and the driving camera.
+#include <gtest/gtest.h>
+
+#include "platform/SceneObject.h"
+#include "platform/VehiclePackage.h"
+#include "platform/World.h"
+
+namespace bl {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST(SirenLightBar, LampsTakeTurnsWhileTheLightsAreOnAndHoldWhenOff) {
+    World world;
+    SceneObject& lights = world.createObject("SirenLights");
+    auto* bar = lights.addComponent<SirenLightBar>();
+    world.activate(lights);
+    std::vector<bool> lefts;
+    for (int i = 0; i < 60; ++i) {
+        world.step(kFrame);
+        EXPECT_NE(bar->left, bar->right);
+        if (i % 15 == 7) lefts.push_back(bar->left);  // the middle of each quarter second
+    }
+    EXPECT_EQ(lefts, (std::vector<bool>{true, false, true, false}));
+    lights.setActive(false);
+    const bool held = bar->left;
+    for (int i = 0; i < 30; ++i) world.step(kFrame);
+    EXPECT_EQ(bar->left, held);
+}
+
+TEST(DrivingCamera, FollowsTheDrivenVehicleFromBehindSmoothly) {
+    resetDrivingControls();
+    World world;
+    SceneObject& car = world.createObject("Car");
+    car.setPosition({10, 0, 20});
+    car.setEulerAngles({0, 90, 0});  // facing +x
+    car.addComponent<VehicleController>();
+    world.activate(car);
+    SceneObject& cam = world.createObject("DrivingCamera");
+    auto* follow = cam.addComponent<DrivingCamera>();
+    world.activate(cam);
+    for (int i = 0; i < 3; ++i) world.step(kFrame);
+    ASSERT_EQ(VehicleController::driven(), car.getComponent<VehicleController>());
+    // Placed right behind it at once, looking at it.
+    const Vec3 behind = car.position() - Vec3(follow->distance, 0, 0) + Vec3(0, follow->height, 0);
+    EXPECT_NEAR(glm::length(cam.position() - behind), 0.0f, 1e-3f);
+    const Vec3 look = cam.rotation() * Vec3(0, 0, 1);
+    EXPECT_GT(look.x, 0.9f);
+    EXPECT_LT(look.y, 0.0f);
+    // The car jumps ahead; the camera closes part of the gap each frame, never overshooting.
+    car.setPosition({40, 0, 20});
+    world.step(kFrame);
+    const float first = cam.position().x;
+    EXPECT_GT(first, behind.x);
+    EXPECT_LT(first, 40.0f - follow->distance);
+    for (int i = 0; i < 240; ++i) world.step(kFrame);
+    EXPECT_NEAR(cam.position().x, 40.0f - follow->distance, 0.01f);
+    resetDrivingControls();
+}
+
+}  // namespace
+}  // namespace bl
