@@ -48,8 +48,8 @@ const char* CommandLine::usage() {
            "  move X Z                      hold the on-foot movement: X right, Z forward (-1..1)\n"
            "  aim REF                       turn the on-foot player to face REF at once\n"
            "  fire on|off                   hold or release the on-foot player's trigger\n"
-           "  autoplay on|off               the autoplay plays the level from the next frame\n"
            "  screenshot FILE               (--window) write the last drawn frame as a PNG\n"
+           "  autoplay on|off               the autoplay plays the level from the next frame\n"
            "Properties: REF.velocity (a body's, m/s), REF.health (0 when dead), REF.rect (a UI\n"
            "object's (x, y, w, h) on the canvas).\n";
 }
