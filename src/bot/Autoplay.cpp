@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <typeindex>
 
+#include "bot/RoadMap.h"
 #include "gameplay/NextTrigger.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -25,6 +27,7 @@ constexpr float kCornerSpeed = 13.0f;    // m/s into a right-angle corner
 constexpr float kBrakingRate = 8.0f;     // m/s² the speed plan counts on
 constexpr float kRamBackOff = 0.45f;     // seconds braking away after a ram
 constexpr float kFightDistance = 18.0f;  // walks in closer than this before standing to fire
+constexpr float kFarFight = 45.0f;       // further than this, the officer runs the streets there
 
 float groundDistance(const Vec3& a, const Vec3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
@@ -110,7 +113,9 @@ void Autoplay::reset() {
     chaseFill_ = 1.0f;
     backOff_ = 0;
     walkCheck_ = sidestep_ = sinceHit_ = 0;
-    running_ = false;
+    running_ = engaged_ = false;
+    footRoute_ = Route();
+    footTarget_ = {};
 }
 
 void Autoplay::letGo() {
@@ -138,6 +143,11 @@ void Autoplay::beforeFrame(World& world, double dt) {
     tapper_.beforeFrame(world);
     waitToTap_ = std::max(0.0f, waitToTap_ - static_cast<float>(dt));
     const float gameDt = static_cast<float>(dt * world.clock().timeScale);
+    if (world.sceneName() != "Gameplay") {
+        enterLeg(Leg::Idle);
+        if (demo_) chooseNextLevel(world);
+        return;
+    }
     if (handlePanels(world)) return;
     if (handleButtons(world)) return;
 
@@ -169,6 +179,7 @@ bool Autoplay::handlePanels(World& world) {
         const char* button = complete ? "/CompletePanel/NextButton" : "/FailPanel/RestartButton";
         if (tap(world, world.findByPath(button))) {
             waitToTap_ = kTapPause;
+            if (complete) demoLevel_ = (demoLevel_ + 1) % kLevels;
             // The next level is a new leg of play.
             route_ = Route();
             routeArrows_ = {};
@@ -177,8 +188,30 @@ bool Autoplay::handlePanels(World& world) {
     return true;
 }
 
+void Autoplay::chooseNextLevel(World& world) {
+    if (waitToTap_ > 0) return;
+    // The menu's way into a level: Play, the garage's car, the career, then the level itself
+    // (the first one when the next in turn is still locked).
+    const std::string level = "/Canvas/LevelSelectionPanel/Level" + std::to_string(demoLevel_);
+    const std::string steps[] = {"/Canvas/NotEnoughMoney/Close",
+                                 "/Canvas/MainMenuPanel/Play",
+                                 "/Canvas/GaragePanel/Select",
+                                 "/Canvas/ModeSelectionPanel/Career",
+                                 level,
+                                 "/Canvas/LevelSelectionPanel/Level0"};
+    for (const std::string& step : steps) {
+        if (tap(world, world.findByPath(step))) {
+            waitToTap_ = kTapPause;
+            return;
+        }
+    }
+}
+
 bool Autoplay::tap(World& world, const SceneObject* button) {
-    if (!tapping_) return button && button->activeInHierarchy();
+    if (!tapping_) {
+        const auto* b = button ? button->getComponent<Button>() : nullptr;
+        return b && b->canPress();
+    }
     return tapper_.tap(world, button);
 }
 
@@ -231,17 +264,24 @@ void Autoplay::followRoute(World& world, SceneObject& arrows, const CarPilot::Ca
     if (!(routeArrows_ == arrows.id()) || route_.empty()) {
         // From where the car is, along the arrows in their order, to the story trigger at the
         // end of them.
-        std::vector<Vec3> points{car.position};
+        std::vector<Vec3> marks{car.position};
         for (SceneObject* arrow : arrows.children())
-            if (arrow->activeInHierarchy()) points.push_back(arrow->position());
-        if (SceneObject* place = storyTriggerNear(world, points.back()))
-            points.push_back(place->position());
+            if (arrow->activeInHierarchy()) marks.push_back(arrow->position());
+        if (SceneObject* place = storyTriggerNear(world, marks.back()))
+            marks.push_back(place->position());
+        // Between two marks, the way keeps to the streets round the corners of the blocks.
+        const RoadMap roads = RoadMap::ofWorld(world);
+        std::vector<Vec3> points{car.position};
+        for (std::size_t i = 1; i < marks.size(); ++i) {
+            const std::vector<Vec3> leg = roads.way(marks[i - 1], marks[i]);
+            points.insert(points.end(), leg.begin() + 1, leg.end());
+        }
         route_ = Route(std::move(points));
         routeArrows_ = arrows.id();
     }
     enterLeg(Leg::Route);
     route_.advance(car.position);
-    const float lookAhead = std::max(8.0f, std::fabs(car.speed) * 0.6f);
+    const float lookAhead = std::clamp(std::fabs(car.speed) * 0.4f, 6.0f, 20.0f);
     Vec3 target = route_.pointAt(route_.progress() + lookAhead);
     // Past the end, keep going through the last point rather than circling it.
     const float wanted = plannedSpeed(route_, std::fabs(car.speed));
@@ -294,16 +334,24 @@ void Autoplay::walk(World& world, float dt) {
     ScriptedOnFoot& hands = scriptedOnFoot();
     hands.moveHeld = true;
     hands.fire = false;
-    // Walking into the car or a wall: a step to the side, then on again.
+    walkOn(self, dt, hands);
+}
+
+void Autoplay::walkOn(const SceneObject& self, float dt, ScriptedOnFoot& hands) {
+    // Walking into a car or a wall: a step to the side, then on again.
     walkCheck_ += dt;
     if (walkCheck_ >= 0.5f) {
-        if (groundDistance(self.position(), walkerWas_) < 0.3f) sidestep_ = 0.8f;
+        if (groundDistance(self.position(), walkerWas_) < 0.3f) {
+            // Left and right in turn: what blocks one side may leave the other open.
+            sidestep_ = 1.0f;
+            sidestepSide_ = -sidestepSide_;
+        }
         walkerWas_ = self.position();
         walkCheck_ = 0;
     }
     if (sidestep_ > 0) {
         sidestep_ -= dt;
-        hands.moveX = 1;
+        hands.moveX = sidestepSide_;
         hands.moveZ = 0;
     } else {
         hands.moveX = 0;
@@ -336,6 +384,23 @@ void Autoplay::fight(World& world, float dt) {
         return;
     }
     ShooterPlayerKit& kit = officer->kit();
+    // Engaged once within reach; a gang that backs off a little is still fought where it is.
+    if (nearest < kFarFight) engaged_ = true;
+    if (nearest > kFarFight + 25.0f) engaged_ = false;
+    if (!engaged_) {
+        // A long way off: run there along the streets, gun down.
+        if (!(footTarget_ == target->id()) || footRoute_.empty()) {
+            footRoute_ = Route(RoadMap::ofWorld(world).way(self.position(), target->position()));
+            footTarget_ = target->id();
+        }
+        footRoute_.advance(self.position(), 10.0f);
+        kit.mover.faceToward(self, footRoute_.pointAt(footRoute_.progress() + 4.0f));
+        hands.fire = false;
+        walkOn(self, dt, hands);
+        holdRun(world, true);
+        return;
+    }
+    footRoute_ = Route();
     kit.mover.faceToward(self, target->position());
     hands.fire = true;
     // The hit marker says the shots land; without it for a while, something stands between:
@@ -347,8 +412,7 @@ void Autoplay::fight(World& world, float dt) {
     } else if (nearest > kFightDistance) {
         hands.moveZ = 1;
     }
-    // A long way to the fight is run, not walked.
-    holdRun(world, nearest > 2 * kFightDistance && hands.moveZ > 0);
+    holdRun(world, false);
 }
 
 void Autoplay::holdRun(World& world, bool run) {

@@ -11,6 +11,7 @@
 namespace bl {
 
 class SceneObject;
+struct ScriptedOnFoot;
 class World;
 
 // Plays the level on screen with the player's own controls: the vehicle controls, the on-foot
@@ -46,11 +47,15 @@ private:
 
     bool handlePanels(World& world);
     bool handleButtons(World& world);
+    // Demo mode outside a level: taps through the menu into the next level in turn.
+    void chooseNextLevel(World& world);
     bool tap(World& world, const SceneObject* button);
     void drive(World& world, float dt);
     void followRoute(World& world, SceneObject& arrows, const CarPilot::Car& car, float dt);
     void chase(SceneObject& suspect, const CarPilot::Car& car, float dt);
     void walk(World& world, float dt);
+    // Forward, or a step aside when the last half second went nowhere.
+    void walkOn(const SceneObject& self, float dt, ScriptedOnFoot& hands);
     void fight(World& world, float dt);
     void enterLeg(Leg leg);
     // Holds Shift down (or lets it up) so the officer runs.
@@ -64,6 +69,8 @@ private:
     Leg leg_ = Leg::Idle;
     bool demo_ = false;
     bool tapping_ = true;
+    static constexpr int kLevels = 5;
+    int demoLevel_ = 0;  // the level the demo plays next
     bool atPanel_ = false;
     float waitToTap_ = 0;  // real seconds before the next tap on a button that stays up
 
@@ -77,8 +84,12 @@ private:
     Vec3 walkerWas_;
     float walkCheck_ = 0;
     float sidestep_ = 0;
+    float sidestepSide_ = 1;  // the side of the last step aside: 1 right, -1 left
     float sinceHit_ = 0;
     bool running_ = false;  // Shift held
+    Route footRoute_;       // the run to a fight far off
+    ObjectId footTarget_;
+    bool engaged_ = false;  // close enough to the gang to stand and fight
 };
 
 }  // namespace bl
