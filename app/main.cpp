@@ -1,5 +1,6 @@
-// bluelight: the game. Headless, it plays a driver script frame by frame; with --check-data it
-// checks every scene file; otherwise it is the desktop game.
+// bluelight: the game. Headless, it plays a driver script frame by frame; with --window, the
+// same script against the drawn game; with --replay, a recorded run; with --check-data it
+// checks every scene file; otherwise it is the game in a window.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,7 +13,11 @@
 #include "driver/InputReplay.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
+#ifdef BL_DESKTOP
+#include "frontend/Frontend.h"
+#endif
 #include "physics/StartPointCheck.h"
+#include "platform/AssetFiles.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
@@ -20,7 +25,13 @@
 
 namespace {
 
-int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
+// The folder that holds scenes/, models/, sprites/ and fonts/, whichever folder --data names.
+std::string assetFolder(const std::string& dataDir) {
+    return bl::sceneFolder(dataDir).parent_path().string();
+}
+
+// A driver script, headless or (--window) against the drawn game.
+int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
     std::ifstream file;
     if (cl.script != "-") {
         file.open(cl.script);
@@ -44,7 +55,22 @@ int runHeadless(const bl::CommandLine& cl, const std::string& dataDir) {
         }
         runner.setRecorder(recorder.get());
     }
-    return runner.run(script);
+#ifdef BL_DESKTOP
+    std::unique_ptr<bl::DrawnScript> drawn;
+    if (cl.mode == bl::CommandLine::Mode::Window) {
+        std::string error;
+        drawn =
+            bl::DrawnScript::attach(app, runner, cl.width, cl.height, assetFolder(dataDir), error);
+        if (!drawn) {
+            std::cerr << "bluelight: " << error << '\n';
+            return 1;
+        }
+    }
+#endif
+    int status = runner.run(script);
+    // The run ends before the window goes: its last frame may still be drawing into it.
+    app.endRun();
+    return status;
 }
 
 int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
@@ -66,7 +92,12 @@ int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
 
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
-    std::string error = bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes());
+    const std::string assets = assetFolder(dataDir);
+    std::string error =
+        bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes(),
+                            [&](const bl::SceneBlueprint& scene, const std::string& label) {
+                                return bl::AssetFiles::checkSceneAssets(scene, label, assets);
+                            });
     if (error.empty()) error = bl::checkStartPoints(dataDir);
     if (!error.empty()) {
         std::cerr << error << '\n';
@@ -94,14 +125,20 @@ int main(int argc, char** argv) {
         case bl::CommandLine::Mode::CheckData:
             return checkData(dataDir);
         case bl::CommandLine::Mode::Headless:
-            return runHeadless(cl, dataDir);
+            return runScript(cl, dataDir);
         case bl::CommandLine::Mode::Replay:
             return runReplay(cl, dataDir);
+        case bl::CommandLine::Mode::Window:
         case bl::CommandLine::Mode::Desktop:
             break;
     }
-    std::cerr << "bluelight: the desktop build (a window, sound and controls) is not there yet.\n"
+#ifdef BL_DESKTOP
+    if (cl.mode == bl::CommandLine::Mode::Window) return runScript(cl, dataDir);
+    return bl::playInWindow(assetFolder(dataDir));
+#else
+    std::cerr << "bluelight: this build has no window (configure with -DBL_DESKTOP=ON).\n"
                  "To watch the game play its scripted demo headless, run scripts/play;\n"
                  "to drive it yourself: bluelight --headless --script FILE (see --help).\n";
     return 1;
+#endif
 }

@@ -20,6 +20,14 @@ TEST(CommandLine, ReadsEachWayOfRunning) {
     EXPECT_EQ(cl.dataDir, "d");
     EXPECT_EQ(cl.seed, 42u);
 
+    CommandLine window;
+    ASSERT_TRUE(
+        CommandLine::parse({"--window", "--script", "s.txt", "--size", "854x480"}, window, error))
+        << error;
+    EXPECT_EQ(window.mode, Mode::Window);
+    EXPECT_EQ(window.width, 854);
+    EXPECT_EQ(window.height, 480);
+
     CommandLine check;
     ASSERT_TRUE(CommandLine::parse({"--check-data"}, check, error));
     EXPECT_EQ(check.mode, Mode::CheckData);
@@ -38,6 +46,12 @@ TEST(CommandLine, RejectsArgumentsThatMakeNoSense) {
         {"--check-data", "--script", "s"},
         {"--script", "s"},
         {"--fast"},
+        {"--window"},
+        {"--window", "--headless", "--script", "s"},
+        {"--headless", "--script", "s", "--size", "640x480"},
+        {"--window", "--script", "s", "--size", "640"},
+        {"--window", "--script", "s", "--size", "8x8"},
+        {"--window", "--script", "s", "--size", "640x480x2"},
     };
     for (const auto& args : cases) {
         CommandLine cl;

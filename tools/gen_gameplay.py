@@ -23,6 +23,8 @@ CONTROLLER = "/LevelController"
 VEHICLES = 5
 CAR_SIZE = [2.0, 1.5, 4.6]
 WALKER_SIZE = [0.6, 1.8, 0.6]
+ROAD_WIDTH = 12.0
+ASPHALT = [0.25, 0.26, 0.28]
 
 
 # ---- building blocks -------------------------------------------------------------------------
@@ -73,13 +75,31 @@ def lamps():
             obj("LampRight", active=False, comps=[comp("Image", sprite="lamp_blue")])]
 
 
+def model(name):
+    return comp("MeshRenderer", model=name)
+
+
 def roads(points, names):
-    """One road object per leg of a route, at the leg's middle, facing along it."""
+    """One road object per leg of a route, at the leg's middle, facing along it; each road
+    runs a half width past both ends so that legs meet without a gap at a bend."""
     out = []
     for (a, b), name in zip(zip(points, points[1:]), names):
         mid = [(a[i] + b[i]) / 2 for i in range(3)]
-        out.append(obj(name, pos=mid, euler=[0, yaw_towards(a, b), 0]))
+        length = round(math.hypot(b[0] - a[0], b[2] - a[2]) + ROAD_WIDTH, 1)
+        out.append(obj(name, pos=mid, euler=[0, yaw_towards(a, b), 0], comps=[
+            comp("MeshRenderer", shape="Plane", size=[ROAD_WIDTH, 0.0, length], colour=ASPHALT,
+                 surface="Road")]))
     return obj("Roads", children=out)
+
+
+def district(seed, corner, far_corner, lot=22.0, storeys=(2, 9), name="District"):
+    """The buildings of a level: a city block over the district's rectangle. The block keeps
+    its lots clear of the roads, the routes and everything with a collider by itself."""
+    centre = [(corner[0] + far_corner[0]) / 2, 0, (corner[2] + far_corner[2]) / 2]
+    size = [abs(far_corner[0] - corner[0]), 0.0, abs(far_corner[2] - corner[2])]
+    return obj(name, pos=centre, comps=[
+        comp("CityBlock", size=size, lot=lot, minStoreys=storeys[0], maxStoreys=storeys[1],
+             seed=seed)])
 
 
 def arrows(points, first_yaw_target=None):
@@ -127,6 +147,7 @@ def suspect_car(level_path, start, points, speed, loop):
              speed=speed, loop=loop),
         comp("RigidBody", isKinematic=False, drag=0.05, freezeRotation=False, mass=1400.0),
         comp("Collider", isTrigger=False, size=CAR_SIZE),
+        model("suspect_car"),
     ], children=[obj("Driver")])
 
 
@@ -139,6 +160,7 @@ def gang(name, spot, yaw, fighters):
         out.append(obj(fname, tag="Enemy", pos=p, euler=[0, yaw, 0], comps=[
             comp("ShooterEnemy", health=health),
             comp("Collider", isTrigger=False, size=WALKER_SIZE),
+            model("enemy"),
         ]))
     return obj(name, active=False, pos=spot, children=out)
 
@@ -150,11 +172,15 @@ def walker(name, pos, yaw):
         comp("RigidBody", isKinematic=False, drag=0.0, freezeRotation=True, mass=80.0),
         comp("Collider", isTrigger=False, size=WALKER_SIZE),
         comp("PLAYERPOLICE", Game=CONTROLLER),
+        model("person"),
     ])
 
 
 def cutscene(name, camera_pos, camera_target, extra=None):
-    kids = [obj("CutsceneCamera", pos=camera_pos, euler=[0, yaw_towards(camera_pos, camera_target), 0])]
+    # A cutscene's camera draws over the driving camera while its cutscene is on.
+    kids = [obj("CutsceneCamera", pos=camera_pos,
+                euler=[0, yaw_towards(camera_pos, camera_target), 0],
+                comps=[comp("Camera", fieldOfView=50.0, depth=2.0)])]
     if extra:
         kids += extra
     return obj(name, active=False, children=kids)
@@ -178,6 +204,13 @@ def level0():
     warehouse = [420, 0, 520]
     return obj("Level0", active=False, children=[
         start_point(car, 90),
+        # The harbour square between the station and the gate stays open ground (the jeep
+        # may be driven straight across it), and so does the warehouse yard inside the quay
+        # loop, where the fight on foot takes place.
+        district(10, [-70, 0, 0], [0, 0, 670]),
+        district(15, [0, 0, 410], [250, 0, 670], name="DistrictNorth"),
+        district(16, [250, 0, -70], [570, 0, 420], name="DistrictEast"),
+        district(17, [250, 0, 630], [570, 0, 670], name="DistrictQuay"),
         roads(route + [[270, 0, 440], [500, 0, 440], [500, 0, 600], [300, 0, 600]],
               ["StationRoad", "HarbourAvenue", "GateRoad", "QuayApproach", "EastQuay",
                "NorthQuay", "WarehouseRow"]),
@@ -187,9 +220,10 @@ def level0():
             comp("RigidBody", isKinematic=True, drag=0.05, freezeRotation=False, mass=1800.0),
             comp("Collider", isTrigger=False, size=[2.2, 1.9, 4.4]),
             comp("PLAYERPOLICE", Game=CONTROLLER),
+            model("jeep"),
         ], children=[obj("Body")]),
-        obj("Partner", active=False, pos=[4, 0, 6], euler=[0, 180, 0]),
-        obj("Witness", pos=[460, 0, 446], euler=[0, 270, 0]),
+        obj("Partner", active=False, pos=[4, 0, 6], euler=[0, 180, 0], comps=[model("person")]),
+        obj("Witness", pos=[460, 0, 446], euler=[0, 270, 0], comps=[model("person")]),
         story_trigger("HarbourGateTrigger", "cutscenejeep", [250, 0, 405], [12.0, 4.0, 12.0]),
         # The walk to the patrol car, shown when the second cutscene ends: the officer by the
         # jeep, a beacon over the car, and the trigger by the car's driver's door (clear of
@@ -225,11 +259,12 @@ def level1():
     market = [1270, 0, 310]
     return obj("Level1", active=False, children=[
         start_point(car, 0),
+        district(11, [950, 0, -90], [1330, 0, 350]),
         roads(route, ["MillLane", "MarketStreet", "MarketSquare"]),
         obj("Cafe", pos=[1030, 0, -45]),
         walker("Walker", [1030, 0, -40], 315),
-        obj("Informant", pos=[1032, 0, -38], euler=[0, 240, 0]),
-        obj("Shopkeeper", pos=[1027, 0, -45], euler=[0, 60, 0]),
+        obj("Informant", pos=[1032, 0, -38], euler=[0, 240, 0], comps=[model("person")]),
+        obj("Shopkeeper", pos=[1027, 0, -45], euler=[0, 60, 0], comps=[model("person")]),
         # Driver's door of the car parked facing north: its left, to the west.
         story_trigger("CarDoorTrigger", "thirdperson", [997.5, 0, 0], [2.0, 2.0, 2.0]),
         obj("Arrows", active=False, children=arrows(
@@ -254,11 +289,12 @@ def level2():
     rest_area = [2420, 0, 825]
     return obj("Level2", active=False, children=[
         start_point([2000, 0, 0], 0),
+        district(12, [1930, 0, -20], [2870, 0, 890], lot=28.0, storeys=(1, 5)),
         roads([[2000, 0, 0]] + ring + [[2000, 0, 400]],
               ["OnRamp", "RingNorthWest", "RingNorth", "RingNorthEast", "RingEast",
                "RingSouthEast", "RingSouth", "RingSouthWest", "RingWest"]),
         obj("RestArea", pos=rest_area),
-        obj("Bystander", pos=[2432, 0, 836], euler=[0, 200, 0]),
+        obj("Bystander", pos=[2432, 0, 836], euler=[0, 200, 0], comps=[model("person")]),
         coins(p, [[2000, 0, 200], [2000, 0, 350], [2100, 0, 600], [2300, 0, 760]]),
         waypoints(ring),
         suspect_car(p, [2000, 0, 60], ring, 24.0, True),
@@ -281,6 +317,7 @@ def level3():
     yard = [3300, 0, 345]
     return obj("Level3", active=False, children=[
         start_point([3000, 0, 0], 90),
+        district(13, [2940, 0, -90], [3380, 0, 420], lot=30.0, storeys=(2, 4)),
         roads(route, ["DepotRoad", "FactoryRoad"]),
         obj("Arrows", active=False, children=arrows(
             [[3100, 0, 0], [3200, 0, 0], [3300, 0, 50], [3300, 0, 150], [3300, 0, 250]],
@@ -304,6 +341,7 @@ def level4():
     hideout = [4515, 0, 825]
     return obj("Level4", active=False, children=[
         start_point([4000, 0, 0], 0),
+        district(14, [3940, 0, -90], [4600, 0, 900], lot=34.0, storeys=(1, 3)),
         roads([[4000, 0, 0]] + climb, ["ValleyRoad", "FirstBend", "Ridge", "HideoutTrack"]),
         obj("Hideout", pos=hideout),
         obj("Arrows", active=False, children=arrows(
@@ -362,6 +400,7 @@ def police_vehicles():
             comp("RigidBody", isKinematic=False, drag=0.05, freezeRotation=False, mass=mass),
             comp("Collider", isTrigger=False, size=CAR_SIZE),
             comp("PLAYERPOLICE", Game=CONTROLLER),
+            model("police_car"),
         ], children=[obj("SirenLights")]))
     return obj("PoliceVehicles", children=cars)
 
@@ -370,6 +409,7 @@ def on_foot():
     officers = [obj(f"Officer{i}", active=False, comps=[
         comp("ShooterPlayer", health=100, FAIL="/FailPanel"),
         comp("Collider", isTrigger=False, size=WALKER_SIZE),
+        model("person"),
     ]) for i in range(VEHICLES)]
     sets = [obj(f"Set{i}", children=[obj(piece, active=False, comps=[comp("Image", sprite=f"shooter_{piece.lower()}")])
                                      for piece in HUD_PIECES]) for i in range(VEHICLES)]
@@ -483,7 +523,8 @@ def scene():
         level0(), level1(), level2(), level3(), level4(),
         police_vehicles(),
         officers,
-        obj("DrivingCamera", pos=[0, 4, -8]),
+        obj("DrivingCamera", pos=[0, 4, -8], comps=[comp("DrivingCamera"), comp("Camera", fieldOfView=60.0)]),
+        obj("Look", comps=[comp("SceneLook")]),
         hud(),
         obj("HudNavigation", active=False, comps=[comp("HudNavigation", range=300.0)]),
         button("ENGINE", "btn_engine_start", "EngineButton", key="E"),

@@ -8,11 +8,12 @@ namespace bl {
 
 // What `bluelight` was asked to do:
 //   bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]
+//   bluelight --window --script FILE [--size WxH] [--prefs PATH] [--data DIR] [--seed N]
 //   bluelight --check-data [--data DIR]
 //   bluelight --replay FILE [--data DIR]
 //   bluelight                 (the desktop game)
 struct CommandLine {
-    enum class Mode { Desktop, Headless, CheckData, Replay, Help };
+    enum class Mode { Desktop, Headless, Window, CheckData, Replay, Help };
 
     Mode mode = Mode::Desktop;
     std::string script;  // "-" for standard input
@@ -21,6 +22,8 @@ struct CommandLine {
     std::string recordFile;  // --record: where the run's input is written
     std::string replayFile;  // --replay: the recording to play back
     uint64_t seed = 1;
+    int width = 1280;  // --size: the window's size in points
+    int height = 720;
 
     // false, with `error` set, when the arguments make no sense.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -99,6 +99,7 @@ std::string GameApp::boot(const std::string& scene) {
     world_->setSceneLoadedHook(
         [this](const std::string& name) { transcript_.line("[scene] " + name); });
     for (auto& standIn : processStandIns()) standIn->beginRun(*world_);
+    if (worldHook_) worldHook_(*world_);
     if (!world_->loadSceneNow(scene)) return "scene " + scene + " can't be loaded";
     return "";
 }

@@ -54,6 +54,9 @@ public:
     // Told of every component the scene loader makes, after its scene data and before its
     // on-creation step.
     void setAfterFields(std::function<void(Component&)> hook) { afterFields_ = std::move(hook); }
+    // Told of each run's new world before its first scene loads (the window sets its drawing
+    // there).
+    void setWorldHook(std::function<void(World&)> hook) { worldHook_ = std::move(hook); }
 
     static constexpr const char* kLaunchScene = "Splash";
     // The launch scene and the scenes the game goes on to: a folder of data holds each.
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;  // goes after the world, whose bodies it runs
     std::function<void(Component&)> afterFields_;
+    std::function<void(World&)> worldHook_;
 };
 
 }  // namespace bl

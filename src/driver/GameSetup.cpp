@@ -1,7 +1,11 @@
 // Puts the game together: every registered class and every stand-in, in one place.
+#include "platform/Camera.h"
+#include "platform/CityBlock.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/RectTransform.h"
 #include "platform/Registry.h"
+#include "platform/SceneLook.h"
 #include "platform/StandIn.h"
 #include "platform/Widgets.h"
 
@@ -34,6 +38,10 @@ void registerGameClasses(Registry& registry) {
     AudioSource::registerClass(registry);
     RigidBody::registerClass(registry);
     Collider::registerClass(registry);
+    MeshRenderer::registerClass(registry);
+    Camera::registerClass(registry);
+    SceneLook::registerClass(registry);
+    CityBlock::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);
     registerShooterClasses(registry);

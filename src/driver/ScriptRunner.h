@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 
 namespace bl {
 
+class Autoplay;
 class Component;
 class GameApp;
 class InputRecorder;
@@ -28,11 +31,17 @@ class Transcript;
 class ScriptRunner {
 public:
     ScriptRunner(GameApp& app, Transcript& transcript, std::ostream& errors);
+    ~ScriptRunner();
 
     int run(std::istream& script);
     // One line of a script; false when the run must stop (the error has been printed).
     bool runLine(const std::string& text, int line);
     int exitStatus() const { return failed_ ? 1 : 0; }
+    // How `screenshot FILE` writes the last drawn frame: "" when written, else why not. Runs
+    // without a window have none, and the command is an error there.
+    void setScreenshot(std::function<std::string(const std::string&)> take) {
+        screenshot_ = std::move(take);
+    }
 
     // Writes the run to `recorder` as it goes: the driver lines that act outside the input
     // queue, and (through the world) every input event, frame and background / return.
@@ -87,9 +96,13 @@ private:
     bool quit_ = false;
     bool releaseAfterNextFrame_ = false;  // a tap's pointer goes up after the next frame
     InputRecorder* recorder_ = nullptr;
+    // `autoplay on`: the autoplay plays each frame's controls before the frame runs.
+    std::unique_ptr<Autoplay> autoplay_;
+    bool autoplayOn_ = false;
     std::vector<KeptSetting> kept_;
     std::string keptError_;  // a kept setting that could not be applied
     int keptErrorLine_ = 0;
+    std::function<std::string(const std::string&)> screenshot_;
 };
 
 }  // namespace bl

@@ -196,7 +196,8 @@ void scenesAskedBy(const SceneBlueprint& scene, const std::string& label, const 
 
 }  // namespace
 
-std::string checkSceneFiles(const fs::path& dataDir, const std::vector<std::string>& gameScenes) {
+std::string checkSceneFiles(const fs::path& dataDir, const std::vector<std::string>& gameScenes,
+                            const SceneCheck& more) {
     const fs::path dir = sceneFolder(dataDir);
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
@@ -219,6 +220,10 @@ std::string checkSceneFiles(const fs::path& dataDir, const std::vector<std::stri
         std::string error;
         auto blueprint = readSceneFile(file, label, Registry::instance(), error);
         if (!blueprint) return error;
+        if (more) {
+            error = more(*blueprint, label);
+            if (!error.empty()) return error;
+        }
         scenesAskedBy(*blueprint, label, Registry::instance(), asked);
         present.push_back(file.stem().string());
     }

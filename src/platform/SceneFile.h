@@ -42,12 +42,18 @@ private:
     std::unique_ptr<SceneFileCache> cache_;
 };
 
-// Reads and checks every scene file in sceneFolder(dataDir), in name order, and that a file is
-// there for each of `gameScenes` (the scenes the game's code loads) and for each scene the
-// data asks for (through operations that load scenes, bound to its buttons). The first broken
-// file's fault; else one line for each missing scene; empty when the data is sound.
+// A further check of a scene that has read soundly (what it names outside the scene files):
+// the fault's message, or empty.
+using SceneCheck = std::function<std::string(const SceneBlueprint&, const std::string& label)>;
+
+// Reads and checks every scene file in sceneFolder(dataDir), in name order (each also with
+// `more` when given), and that a file is there for each of `gameScenes` (the scenes the game's
+// code loads) and for each scene the data asks for (through operations that load scenes, bound
+// to its buttons). The first broken file's fault; else one line for each missing scene; empty
+// when the data is sound.
 std::string checkSceneFiles(const std::filesystem::path& dataDir,
-                            const std::vector<std::string>& gameScenes = {});
+                            const std::vector<std::string>& gameScenes = {},
+                            const SceneCheck& more = {});
 
 // Reads and checks one scene file's text: nullptr with `error` at the first fault. `label`
 // names the file in messages.

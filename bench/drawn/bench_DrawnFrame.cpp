@@ -1,0 +1,137 @@
+// A drawn frame of the game's views, in an offscreen window at 1280 x 720 (Mesa's llvmpipe on a
+// machine without a GPU):
+//   Cpu     one frame of the world and the walk that builds its draw lists: no GL at all;
+//   Submit  that, plus handing the draws to GL (its own work left to the driver's threads);
+//   Picture that, plus waiting for the picture to be finished: the frame rate a player sees.
+// Counters: the draw calls of a frame and the parts drawn.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/GameApp.h"
+#include "driver/ScriptRunner.h"
+#include "driver/Transcript.h"
+#include "frontend/GameWindow.h"
+#include "platform/World.h"
+#include "render/SceneCollector.h"
+#include "render/SceneRenderer.h"
+#include "render/UiRenderer.h"
+
+namespace bl::bench {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kFramesPerView = 240;
+
+struct View {
+    const char* name;
+    std::vector<std::string> script;
+};
+
+const View kViews[] = {
+    {"menu", {"boot Mainmenu", "frames 2"}},
+    // Level 2's opening: the widest view over the most buildings.
+    {"level2_opening", {"prefs CurrentLevelGameplay 2", "boot Gameplay", "frames 2"}},
+    // Level 2 after its opening: the driving camera behind the car on the ring road.
+    {"level2_driving",
+     {"prefs CurrentLevelGameplay 2", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
+      "press /EngineButton", "drive 1 0", "frames 240"}},
+    {"level0_street",
+     {"prefs CurrentLevelGameplay 0", "boot Gameplay", "frames 1",
+      "set /Level0/OpeningCutscene.active false", "frames 1"}},
+};
+
+// The game at one of its views, in an offscreen window of its own.
+struct DrawnGame {
+    std::ostringstream out, errors;
+    Transcript transcript{out};
+    GameApp app{{BL_DATA_DIR, "", 1}, transcript};
+    ScriptRunner runner{app, transcript, errors};
+    std::unique_ptr<GameWindow> window;
+
+    explicit DrawnGame(const View& view) {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        GameWindow::Options options;
+        options.window.vsync = false;
+        options.window.allowUnseen = true;
+        options.sound = false;
+        options.dataDir = BL_DATA_DIR;
+        std::string error;
+        window = GameWindow::open(options, error);
+        play(view, false);
+    }
+    // Brings the game to the view: boots it, or restarts it there.
+    void play(const View& view, bool again) {
+        int line = 0;
+        for (std::string text : view.script) {
+            if (again && text.rfind("boot", 0) == 0) text = "restart" + text.substr(4);
+            runner.runLine(text, ++line);
+        }
+    }
+    ~DrawnGame() { app.endRun(); }
+};
+
+void run(benchmark::State& state, const View& view, int stage) {
+    DrawnGame game(view);
+    if (!game.window) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    ModelLibrary models(BL_DATA_DIR, {});
+    SceneCollector collector(models);
+    SceneRenderer scene;
+    UiRenderer ui(BL_DATA_DIR, {});
+    std::string error;
+    if (!scene.init(game.window->window().glslPrefix(), error) ||
+        !ui.init(game.window->window().glslPrefix(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    DrawList list;
+    int calls = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        // The view changes as the level plays on (a cutscene ends): back to it every 4 s.
+        if (++frames == kFramesPerView) {
+            state.PauseTiming();
+            game.play(view, true);
+            frames = 0;
+            state.ResumeTiming();
+        }
+        World& world = *game.app.world();
+        world.step(kFrame);
+        collector.collect(world, 1280.0f / 720.0f, list);
+        if (stage >= 1) calls = scene.draw(list, 1280, 720) + ui.draw(world, 1280, 720);
+        if (stage >= 2) glFinish();
+        benchmark::DoNotOptimize(list.instances.data());
+    }
+    std::size_t parts = 0;
+    for (int s = 0; s < kPrimitiveCount; ++s) parts += list.instanceCount(s);
+    state.counters["draws"] = stage >= 1 ? calls : list.drawCalls();
+    state.counters["parts"] = static_cast<double>(parts);
+    state.counters["culled"] = list.culled;
+    if (stage >= 2)
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+
+void registerAll() {
+    const char* stages[] = {"Cpu", "Submit", "Picture"};
+    for (int stage = 0; stage < 3; ++stage)
+        for (const View& view : kViews)
+            benchmark::RegisterBenchmark(
+                (std::string("DrawnFrame/") + stages[stage] + "/" + view.name).c_str(),
+                [&view, stage](benchmark::State& state) { run(state, view, stage); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+}
+
+const bool registered = (registerAll(), true);
+
+}  // namespace
+}  // namespace bl::bench

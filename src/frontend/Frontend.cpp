@@ -1,0 +1,156 @@
+#include "frontend/Frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "driver/GameApp.h"
+#include "driver/ScriptRunner.h"
+#include "driver/Transcript.h"
+#include "frontend/EventTranslator.h"
+#include "frontend/GameWindow.h"
+#include "platform/Log.h"
+#include "platform/UiCanvas.h"
+#include "platform/UserPaths.h"
+#include "platform/World.h"
+
+#ifdef BL_KEEP_LIBRARIES_LOADED
+// Sanitizer builds only: LeakSanitizer runs after the GL drivers have been unloaded and then
+// reports what they allocated with no way to match it; keeping every library loaded to the
+// end lets it see where each block came from.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+#endif
+
+namespace bl {
+
+namespace {
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+class DrawnScriptRun : public DrawnScript {
+public:
+    DrawnScriptRun(GameApp& app, ScriptRunner& runner, std::unique_ptr<GameWindow> window)
+        : window_(std::move(window)) {
+        app.setWorldHook(
+            [this](World& world) { world.setDrawHook([this, &world] { drawFrame(world); }); });
+        runner.setScreenshot([this](const std::string& file) {
+            std::string error;
+            if (!window_->renderer().savePng(file, error)) return "screenshot: " + error;
+            return std::string();
+        });
+    }
+
+private:
+    // The frame before is shown only now, so that the last one drawn is still in the back
+    // buffer for a screenshot.
+    void drawFrame(World& world) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (pending_) window_->show();
+        window_->draw(world);
+        pending_ = true;
+    }
+
+    std::unique_ptr<GameWindow> window_;
+    bool pending_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DrawnScript> DrawnScript::attach(GameApp& app, ScriptRunner& runner, int width,
+                                                 int height, const std::string& dataDir,
+                                                 std::string& error) {
+    // No display: SDL's offscreen driver draws with the same GL into a buffer of its own.
+    if (!hasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GameWindow::Options options;
+    options.window.width = width;
+    options.window.height = height;
+    options.window.resizable = false;
+    options.window.vsync = false;
+    options.window.allowUnseen = true;
+    // A script hears nothing: what it checks is what the game does, and a run without sound
+    // is the same on every machine.
+    options.sound = false;
+    options.dataDir = dataDir;
+    auto window = GameWindow::open(options, error);
+    if (!window) return nullptr;
+    return std::make_unique<DrawnScriptRun>(app, runner, std::move(window));
+}
+
+int playInWindow(const std::string& dataDir) {
+    GameWindow::Options options;
+    options.dataDir = dataDir;
+    std::string error;
+    auto window = GameWindow::open(options, error);
+    if (!window) {
+        std::cerr << "bluelight: " << error << '\n';
+        return 1;
+    }
+
+    std::filesystem::path prefs = UserPaths::preferencesFile();
+    std::string folderError;
+    if (prefs.empty() || !UserPaths::makePrivateFolder(prefs.parent_path(), folderError)) {
+        GameWindow::report("no folder for the preferences (" +
+                           (prefs.empty() ? std::string("no home folder") : folderError) +
+                           "); progress is kept for this run only");
+        prefs.clear();
+    }
+    Transcript transcript(std::cout);
+    GameApp app({dataDir, prefs, 1}, transcript);
+    app.setWorldHook([&](World& world) { world.setDrawHook([&] { window->draw(world); }); });
+    std::string bootError = app.boot(GameApp::kLaunchScene);
+    if (!bootError.empty()) {
+        transcript.flush();
+        std::cerr << "bluelight: " << bootError << '\n';
+        return 1;
+    }
+
+    EventTranslator events;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool playing = true;
+    while (playing && app.running()) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window->window().sdl(), &width, &height);
+        // A window of another shape widens the canvas along its longer side.
+        app.world()->canvas().setSize(UiCanvas::sizeFor(width, height));
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (events.translate(event, *app.world(), width, height)) {
+                case EventTranslator::Action::Quit:
+                    playing = false;
+                    break;
+                case EventTranslator::Action::ToggleFullscreen:
+                    window->window().toggleFullscreen();
+                    break;
+                case EventTranslator::Action::None:
+                    break;
+            }
+        }
+        if (!playing) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a dragged window, a debugger) is not a leap of game time.
+        double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
+        last = now;
+        app.world()->step(dt);
+        window->show();
+        transcript.flush();
+        if (app.services().quitRequested()) playing = false;
+        // Without vsync (some drivers ignore it) the loop would spin as fast as it can.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - spent) * 1000) + 1);
+    }
+    app.endRun();
+    transcript.flush();
+    return 0;
+}
+
+}  // namespace bl

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+#include "platform/Math.h"
+#include "render/Primitives.h"
+
+namespace bl {
+
+// One frame of the 3D scene as plain numbers, ready for the GPU: what the camera sees, the
+// scene's look, and every visible part, batched by primitive so that each batch is one
+// instanced draw.
+struct DrawList {
+    // Per instance: the part's placement (a 4 x 4 matrix of rotation and translation, by
+    // columns), its size, its colour and its surface (MeshRenderer's Surface as a number).
+    static constexpr int kFloatsPerInstance = 16 + 3 + 4;
+
+    bool hasCamera = false;
+    glm::mat4 viewProjection{1.0f};
+    Vec3 eye{0, 0, 0};
+    float farClip = 1000.0f;
+
+    Vec3 sunDirection{0, -1, 0};
+    Vec3 sunColour{1, 1, 1};
+    Vec3 ambient{0.4f, 0.4f, 0.4f};
+    Vec3 skyTop{0.2f, 0.4f, 0.8f};
+    Vec3 skyHorizon{0.8f, 0.9f, 1.0f};
+    float fogStart = 100, fogEnd = 800;
+    bool ground = true;
+    Vec3 groundColour{0.4f, 0.6f, 0.3f};
+
+    std::array<std::vector<float>, kPrimitiveCount> instances;
+    int culled = 0;  // parts left out because the camera cannot see them
+
+    void clear() {
+        for (auto& batch : instances) batch.clear();
+        culled = 0;
+        hasCamera = false;
+    }
+    std::size_t instanceCount(int shape) const {
+        return instances[static_cast<std::size_t>(shape)].size() / kFloatsPerInstance;
+    }
+    // The draws this list costs: the sky, the ground, and one per non-empty batch.
+    int drawCalls() const {
+        int calls = 1 + (hasCamera && ground ? 1 : 0);
+        if (!hasCamera) return calls;
+        for (const auto& batch : instances) calls += batch.empty() ? 0 : 1;
+        return calls;
+    }
+};
+
+}  // namespace bl

@@ -1,0 +1,66 @@
+#include "render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "render/GlWindow.h"
+
+namespace bl {
+
+Renderer::Renderer(GlWindow& window, std::filesystem::path dataDir, Report report)
+    : window_(window), models_(dataDir, report), collector_(models_), ui_(dataDir, report) {}
+
+bool Renderer::init(std::string& error) {
+    return scene_.init(window_.glslPrefix(), error) && ui_.init(window_.glslPrefix(), error);
+}
+
+void Renderer::draw(World& world) {
+    int width = 0, height = 0;
+    window_.drawableSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    collector_.collect(world, static_cast<float>(width) / static_cast<float>(height), list_);
+    drawCalls_ = scene_.draw(list_, width, height);
+    drawCalls_ += ui_.draw(world, width, height);
+    drawn_ = true;
+}
+
+bool Renderer::savePng(const std::filesystem::path& file, std::string& error) {
+    if (!drawn_) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    int width = 0, height = 0;
+    window_.drawableSize(width, height);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run from the bottom up; a PNG's from the top down.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        error = std::string("no memory for the picture: ") + SDL_GetError();
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* to = static_cast<unsigned char*>(surface->pixels) +
+                   static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+        std::memcpy(to, pixels.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+    }
+    // Opaque whatever the buffer's alpha holds.
+    for (int y = 0; y < height; ++y) {
+        auto* p = static_cast<unsigned char*>(surface->pixels) +
+                  static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+        for (int x = 0; x < width; ++x) p[x * 4 + 3] = 255;
+    }
+    bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
+    if (!ok) error = "cannot write " + file.string() + ": " + IMG_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace bl

@@ -1,0 +1,132 @@
+#include "render/SceneCollector.h"
+
+#include <array>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Camera.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SceneLook.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace bl {
+
+namespace {
+
+const Vec3 kMissingColour(1.0f, 0.0f, 1.0f);
+
+// The six planes of the view volume, each (normal, distance) with the inside positive.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool seesSphere(const Vec3& centre, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// The camera that draws: active, enabled, the highest depth; the first of equals.
+Camera* drawingCamera(World& world) {
+    Camera* best = nullptr;
+    for (Component* c : world.findAll(typeid(Camera))) {
+        auto* camera = static_cast<Camera*>(c);
+        if (!camera->enabled() || !camera->object().activeInHierarchy()) continue;
+        if (!best || camera->depth > best->depth) best = camera;
+    }
+    return best;
+}
+
+void addInstance(DrawList& out, const Frustum& frustum, MeshShape shape, const Vec3& position,
+                 const Quat& rotation, const Vec3& size, const Vec3& colour, Surface surface) {
+    if (!frustum.seesSphere(position, 0.5f * glm::length(size))) {
+        ++out.culled;
+        return;
+    }
+    glm::mat4 m = glm::mat4_cast(rotation);
+    m[3] = glm::vec4(position, 1.0f);
+    auto& batch = out.instances[static_cast<std::size_t>(shape)];
+    const float* f = &m[0][0];
+    batch.insert(batch.end(), f, f + 16);
+    batch.insert(batch.end(), {size.x, size.y, size.z, colour.x, colour.y, colour.z,
+                               static_cast<float>(surface)});
+}
+
+void readLook(World& world, DrawList& out) {
+    static const SceneLook defaults;
+    auto* found = world.findFirst<SceneLook>();
+    const SceneLook& look = found ? *found : defaults;
+    Vec3 sun = look.sunDirection;
+    out.sunDirection = glm::length(sun) > 1e-6f ? glm::normalize(sun) : Vec3(0, -1, 0);
+    out.sunColour = look.sunColour;
+    out.ambient = look.ambient;
+    out.skyTop = look.skyTop;
+    out.skyHorizon = look.skyHorizon;
+    out.fogStart = look.fogStart;
+    out.fogEnd = std::max(look.fogEnd, look.fogStart + 1.0f);
+    out.ground = look.ground;
+    out.groundColour = look.groundColour;
+}
+
+}  // namespace
+
+void SceneCollector::collect(World& world, float aspect, DrawList& out) {
+    out.clear();
+    readLook(world, out);
+    Camera* camera = drawingCamera(world);
+    if (!camera) return;
+
+    const SceneObject& eye = camera->object();
+    const Vec3 position = eye.position();
+    const Quat rotation = eye.rotation();
+    const Vec3 forward = rotation * Vec3(0, 0, 1);
+    const Vec3 up = rotation * Vec3(0, 1, 0);
+    // The game's axes are left-handed (x east, y up, z north), so the view is too.
+    glm::mat4 view = glm::lookAtLH(position, position + forward, up);
+    float nearClip = std::max(camera->nearClip, 0.01f);
+    float farClip = std::max(camera->farClip, nearClip + 1.0f);
+    float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
+    glm::mat4 projection = glm::perspectiveLH_NO(fov, std::max(aspect, 0.01f), nearClip, farClip);
+    out.hasCamera = true;
+    out.viewProjection = projection * view;
+    out.eye = position;
+    out.farClip = farClip;
+    const Frustum frustum(out.viewProjection);
+
+    for (Component* c : world.findAll(typeid(MeshRenderer))) {
+        auto* mesh = static_cast<MeshRenderer*>(c);
+        const SceneObject& object = mesh->object();
+        if (!mesh->enabled() || !object.activeInHierarchy()) continue;
+        const Vec3 origin = object.position() + object.rotation() * mesh->offset;
+        if (mesh->model.empty()) {
+            addInstance(out, frustum, mesh->shape, origin, object.rotation(), mesh->size,
+                        mesh->colour, mesh->surface);
+            continue;
+        }
+        const ModelFile* model = models_.find(mesh->model, object);
+        if (!model) {
+            addInstance(out, frustum, MeshShape::Box, origin, object.rotation(), mesh->size,
+                        kMissingColour, Surface::Emissive);
+            continue;
+        }
+        // The renderer's size scales the model as a whole.
+        for (const ModelPart& part : model->parts) {
+            Vec3 at = origin + object.rotation() * (part.offset * mesh->size);
+            addInstance(out, frustum, part.shape, at, object.rotation() * part.rotation,
+                        part.size * mesh->size, part.colour, part.surface);
+        }
+    }
+}
+
+}  // namespace bl

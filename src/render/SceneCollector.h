@@ -1,0 +1,23 @@
+#pragma once
+
+#include "render/DrawList.h"
+#include "render/ModelLibrary.h"
+
+namespace bl {
+
+class World;
+
+// Walks the world after a frame and writes what its camera sees into a DrawList: no GL here,
+// so the same walk is measured and tested without a window.
+class SceneCollector {
+public:
+    explicit SceneCollector(ModelLibrary& models) : models_(models) {}
+
+    // `aspect`: the picture's width over its height.
+    void collect(World& world, float aspect, DrawList& out);
+
+private:
+    ModelLibrary& models_;
+};
+
+}  // namespace bl

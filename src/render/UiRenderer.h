@@ -1,0 +1,68 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/UiCanvas.h"
+#include "render/GlProgram.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace bl {
+
+class World;
+
+// Draws the UI canvas over the scene: each element in draw order, its image (an SVG sprite
+// rasterised at the size it has on screen, tinted, cut to its fill), its text (DejaVu, in its
+// size, colour and place), a button tinted for its look. A sprite or font that is missing or
+// broken is reported once, naming the file and the object, and drawn as a magenta box.
+class UiRenderer {
+public:
+    using Report = std::function<void(const std::string&)>;
+
+    UiRenderer(std::filesystem::path dataDir, Report report);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool init(const char* glslPrefix, std::string& error);
+    // Draws into a framebuffer of `width` x `height` pixels; the draw calls it made.
+    int draw(World& world, int width, int height);
+
+private:
+    struct Texture {
+        GLuint id = 0;
+        int width = 0, height = 0;
+        bool used = false;  // drawn this frame; the others are let go after it
+    };
+
+    const Texture* sprite(const std::string& name, int width, int height, const SceneObject& asker);
+    const Texture* text(const std::string& words, int pixelSize, int wrapWidth,
+                        const SceneObject& asker);
+    TTF_Font* font(const std::string& name, int pixelSize, const SceneObject& asker);
+    void reportOnce(const std::string& key, const std::string& line);
+    void quad(const Rect& pixels, const Colour& colour, const Texture* texture,
+              float uvRight = 1.0f);
+    void sweep(std::map<std::string, Texture>& cache);
+
+    std::filesystem::path dataDir_;
+    Report report_;
+    GlProgram program_;
+    GLuint vao_ = 0;
+    bool ttfReady_ = false;
+    int width_ = 0, height_ = 0, calls_ = 0;
+    std::map<std::string, Texture> sprites_;  // "name@WxH"
+    std::map<std::string, Texture> texts_;    // "size/wrap/words"
+    std::map<std::string, TTF_Font*> fonts_;  // "name@size"; nullptr: cannot be had
+    std::set<std::string> reported_;
+    std::vector<UiElement> elements_;
+};
+
+}  // namespace bl

@@ -1,0 +1,117 @@
+#include "render/SceneCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Camera.h"
+#include "platform/MeshRenderer.h"
+#include "platform/World.h"
+
+namespace bl {
+namespace {
+
+// A world with a camera at the origin looking north (+z), and a models folder of its own.
+class SceneCollectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("bluelight-collector-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(dir_ / "models");
+        std::ofstream(dir_ / "models" / "cart.json")
+            << R"({"parts": [{"shape": "Box", "size": [2, 1, 3]},
+                             {"shape": "Cylinder", "offset": [1, 0, 1]},
+                             {"shape": "Cylinder", "offset": [-1, 0, 1]}]})";
+        std::ofstream(dir_ / "models" / "broken.json") << "{";
+        camera_ = &addCamera("Eye", 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    Camera& addCamera(const std::string& name, float depth) {
+        SceneObject& o = world.createObject(name);
+        auto* c = o.addComponent<Camera>();
+        c->depth = depth;
+        world.activate(o);
+        return *c;
+    }
+    MeshRenderer& addMesh(const std::string& name, Vec3 at) {
+        SceneObject& o = world.createObject(name);
+        o.setPosition(at);
+        auto* m = o.addComponent<MeshRenderer>();
+        world.activate(o);
+        return *m;
+    }
+    void collect() {
+        if (!models)
+            models = std::make_unique<ModelLibrary>(
+                dir_, [this](const std::string& line) { reports.push_back(line); });
+        SceneCollector(*models).collect(world, 16.0f / 9.0f, list);
+    }
+
+    std::filesystem::path dir_;
+    World world;
+    Camera* camera_ = nullptr;
+    DrawList list;
+    std::vector<std::string> reports;
+    std::unique_ptr<ModelLibrary> models;
+};
+
+TEST_F(SceneCollectorTest, DrawsWhatTheCameraSeesInOneBatchPerShape) {
+    for (int i = 0; i < 50; ++i) addMesh("Ahead" + std::to_string(i), Vec3(i % 5, 0, 10 + i));
+    addMesh("Behind", Vec3(0, 0, -20));
+    addMesh("Far", Vec3(0, 0, camera_->farClip + 50));
+    addMesh("Off", Vec3(0, 0, 15)).object().setActive(false);
+    collect();
+    EXPECT_TRUE(list.hasCamera);
+    EXPECT_EQ(list.instanceCount(static_cast<int>(MeshShape::Box)), 50u);
+    EXPECT_EQ(list.culled, 2);
+    // The sky, the ground and the one batch of boxes.
+    EXPECT_EQ(list.drawCalls(), 3);
+}
+
+TEST_F(SceneCollectorTest, TheActiveCameraWithTheHighestDepthDraws) {
+    Camera& high = addCamera("High", 5);
+    high.object().setPosition(Vec3(0, 0, 100));
+    addCamera("Higher but off", 9).object().setActive(false);
+    Camera& disabled = addCamera("Higher but disabled", 8);
+    disabled.setEnabled(false);
+    collect();
+    EXPECT_EQ(list.eye, Vec3(0, 0, 100));
+    high.object().setActive(false);
+    collect();
+    EXPECT_EQ(list.eye, Vec3(0, 0, 0));
+    camera_->object().setActive(false);
+    collect();
+    EXPECT_FALSE(list.hasCamera);
+    EXPECT_EQ(list.drawCalls(), 1) << "the sky alone";
+}
+
+TEST_F(SceneCollectorTest, AModelIsItsPartsAndAMissingOneAMagentaBoxSaidOnce) {
+    addMesh("Cart", Vec3(0, 0, 20)).model = "cart";
+    addMesh("Ghost", Vec3(0, 0, 30)).model = "ghost";
+    addMesh("Ghost2", Vec3(0, 0, 31)).model = "ghost";
+    addMesh("Broken", Vec3(0, 0, 32)).model = "broken";
+    collect();
+    collect();
+    EXPECT_EQ(list.instanceCount(static_cast<int>(MeshShape::Cylinder)), 2u);
+    EXPECT_EQ(list.instanceCount(static_cast<int>(MeshShape::Box)), 1u + 3u);
+    ASSERT_EQ(reports.size(), 2u) << "once per model, however many ask, however many frames";
+    EXPECT_NE(reports[0].find("models/ghost.json: cannot be read (asked for by /Ghost)"),
+              std::string::npos)
+        << reports[0];
+    EXPECT_NE(reports[1].find("models/broken.json: not JSON (asked for by /Broken)"),
+              std::string::npos)
+        << reports[1];
+    // The placeholders are magenta and unlit.
+    const auto& boxes = list.instances[static_cast<std::size_t>(MeshShape::Box)];
+    const float* last = &boxes[boxes.size() - DrawList::kFloatsPerInstance];
+    EXPECT_EQ(last[19], 1.0f);
+    EXPECT_EQ(last[20], 0.0f);
+    EXPECT_EQ(last[21], 1.0f);
+    EXPECT_EQ(last[22], static_cast<float>(Surface::Emissive));
+}
+
+}  // namespace
+}  // namespace bl

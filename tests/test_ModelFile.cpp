@@ -1,0 +1,67 @@
+#include "platform/ModelFile.h"
+
+#include <gtest/gtest.h>
+
+namespace bl {
+namespace {
+
+TEST(ModelFile, ReadsPartsWithTheirDefaults) {
+    ModelFile model;
+    std::string error;
+    ASSERT_TRUE(ModelFile::parse(R"({"parts": [
+        {"shape": "Box", "size": [2, 0.8, 4.6], "offset": [0, 0.65, 0], "colour": [0.1, 0.2, 0.6]},
+        {"shape": "Cylinder", "euler": [0, 0, 90], "surface": "Emissive"}]})",
+                                 "m", model, error))
+        << error;
+    ASSERT_EQ(model.parts.size(), 2u);
+    EXPECT_EQ(model.parts[0].shape, MeshShape::Box);
+    EXPECT_FLOAT_EQ(model.parts[0].size.z, 4.6f);
+    EXPECT_FLOAT_EQ(model.parts[0].offset.y, 0.65f);
+    EXPECT_FLOAT_EQ(model.parts[0].colour.z, 0.6f);
+    EXPECT_EQ(model.parts[0].surface, Surface::Plain);
+    EXPECT_EQ(model.parts[1].shape, MeshShape::Cylinder);
+    EXPECT_EQ(model.parts[1].surface, Surface::Emissive);
+    EXPECT_FLOAT_EQ(model.parts[1].size.x, 1.0f);
+    // Rolled a quarter turn: the cylinder's axis (y) lies along x.
+    Vec3 axis = model.parts[1].rotation * Vec3(0, 1, 0);
+    EXPECT_NEAR(std::abs(axis.x), 1.0f, 1e-5f);
+}
+
+TEST(ModelFile, RefusesWhatIsNoModel) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"not json", "m: not JSON"},
+        {R"([1, 2])", "a model is"},
+        {R"({"parts": [], "extra": 1})", "a model is"},
+        {R"({"parts": []})", "at least one part"},
+        {R"({"parts": [{"size": [1, 1, 1]}]})", "parts[0]: a part needs a shape"},
+        {R"({"parts": [{"shape": "Sphere"}]})", "parts[0]: shape is not one of Box, Cylinder"},
+        {R"({"parts": [{"shape": "Box"}, {"shape": "Box", "size": [1, 1]}]})",
+         "parts[1]: size must be [x, y, z]"},
+        {R"({"parts": [{"shape": "Box", "colour": [1, "red", 0]}]})", "colour must be"},
+        {R"({"parts": [{"shape": "Box", "wheels": 4}]})", "unknown key \"wheels\""},
+        {R"({"parts": [7]})", "a part must be an object"},
+    };
+    for (const auto& [text, expected] : cases) {
+        ModelFile model;
+        std::string error;
+        EXPECT_FALSE(ModelFile::parse(text, "m", model, error)) << text;
+        EXPECT_NE(error.find(expected), std::string::npos) << text << " gave: " << error;
+    }
+}
+
+TEST(ModelFile, NamesReachOnlyTheModelsFolder) {
+    EXPECT_EQ(ModelFile::pathOf("data", "police_car"), "data/models/police_car.json");
+    for (const char* bad : {"", "../secret", "a/b", ".hidden", "a\\b"})
+        EXPECT_TRUE(ModelFile::pathOf("data", bad).empty()) << bad;
+}
+
+TEST(ModelFile, EveryModelOfTheGameReads) {
+    for (const char* name : {"police_car", "suspect_car", "jeep", "person", "enemy"}) {
+        ModelFile model;
+        std::string error;
+        EXPECT_TRUE(ModelFile::read(ModelFile::pathOf(BL_DATA_DIR, name), model, error)) << error;
+    }
+}
+
+}  // namespace
+}  // namespace bl
