@@ -3,6 +3,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/StandIn.h"
+#include "platform/Timeline.h"
 #include "platform/Widgets.h"
 
 namespace bl {
@@ -31,6 +32,7 @@ void registerGameClasses(Registry& registry) {
     Image::registerClass(registry);
     Text::registerClass(registry);
     Button::registerClass(registry);
+    Timeline::registerClass(registry);
     AudioSource::registerClass(registry);
     RigidBody::registerClass(registry);
     Collider::registerClass(registry);
