@@ -1,7 +1,8 @@
 // The page end to end: serves the built site on 127.0.0.1, opens it in Debian's headless
 // Chromium as a phone held sideways, waits for the main menu, checks the page's lines, the
 // canvas's pixel size and the turn-your-phone notice, reloads and checks that the preferences
-// came back from IndexedDB, hides and shows the tab for the app-open ad. Screenshots go to OUT_DIR for a person to look at.
+// came back from IndexedDB, hides and shows the tab for the app-open ad, taps through the menus
+// to a level. Screenshots go to OUT_DIR for a person to look at.
 //   node page_test.js SITE_DIR OUT_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -112,6 +113,25 @@ async function main() {
                                { timeout: kTimeoutMs });
     const after = await visit(page, consoleLines, url, 'reload');
     if (after === 0) fail('the preferences did not survive the reload');
+
+    // Taps through the menus to the first level, with touch events. In a 16:9 window the UI
+    // canvas is exactly 1280 x 720, here half of that in CSS pixels: the buttons' centres of
+    // the menu_taps scenario, halved.
+    await page.setViewport({ ...phone, width: 640, height: 360, deviceScaleFactor: 2 });
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const tap = async (x, y) => {
+      await page.touchscreen.tap(x / 2, y / 2);
+      await pause(600);
+    };
+    await tap(640, 400);  // Play: the garage
+    consoleLines.clear();
+    await tap(640, 635);  // Select: the modes; an interstitial follows, and closes by itself
+    await consoleLines.waitFor(/^\[info\] intersitial ad closed$/);
+    await pause(500);
+    await tap(640, 360);  // Career: the levels
+    await tap(200, 360);  // the first level: an interstitial, then the loading screen
+    await consoleLines.waitFor(/^\[scene\] Gameplay$/);
+    await page.screenshot({ path: path.join(outDir, 'level.png') });
 
     // A hidden tab is the app going to the background; showing it again is the return, after
     // which the app-open ad comes up.
