@@ -37,6 +37,13 @@ void SoundPlayer::stopAll() {
 }
 
 void SoundPlayer::update(World& world) {
+    // A new run of the app: nothing of the old world is matched to the new one's sources.
+    if (world_ != &world || world.clock().frame < frame_) {
+        for (Tracked& t : tracked_) release(t.channel);
+        tracked_.clear();
+        world_ = &world;
+    }
+    frame_ = world.clock().frame;
     for (Tracked& t : tracked_) t.seen = false;
     world.findAll(std::type_index(typeid(AudioSource)), sources_);
     for (Component* component : sources_) {

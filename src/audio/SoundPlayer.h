@@ -72,6 +72,10 @@ private:
 
     MixerPort& port_;
     const SoundBank& bank_;
+    // The world last heard and its frame: another world (or one made where it was, whose frames
+    // count from 0 again) starts afresh.
+    const World* world_ = nullptr;
+    uint64_t frame_ = 0;
     std::vector<Channel> channels_;
     std::vector<Tracked> tracked_;
     std::vector<Component*> sources_;  // this frame's, kept to keep its room
