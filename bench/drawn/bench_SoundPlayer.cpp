@@ -20,6 +20,7 @@ public:
     void stop(int channel) override { busy_[channel] = false; }
     void setVolume(int, float) override {}
     bool busy(int channel) const override { return busy_[channel]; }
+    void pauseAll(bool) override {}
 
 private:
     bool busy_[16] = {};
