@@ -11,7 +11,9 @@
 #include "driver/Transcript.h"
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
+#include "platform/AdOverlay.h"
 #include "platform/Log.h"
+#include "platform/StandIn.h"
 #include "platform/UiCanvas.h"
 #include "platform/UserPaths.h"
 #include "platform/World.h"
@@ -105,6 +107,14 @@ int playInWindow(const std::string& dataDir) {
     }
     Transcript transcript(std::cout);
     GameApp app({dataDir, prefs, 1}, transcript);
+    // A person plays: the test ads wait for their clicks, a rewarded one pays when watched to
+    // the end, and the consent form asks them, as a phone's first start does.
+    AdOverlay::setPlayerPresent(true);
+    for (const auto& standIn : app.standIns()) {
+        const auto words = standIn->commandWords();
+        if (std::find(words.begin(), words.end(), "consent") != words.end())
+            standIn->command({"consent", "form", "shown"}, false);
+    }
     app.setWorldHook([&](World& world) { world.setDrawHook([&] { window->draw(world); }); });
     std::string bootError = app.boot(GameApp::kLaunchScene);
     if (!bootError.empty()) {
