@@ -224,6 +224,7 @@ int UiRenderer::draw(World& world, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
 
+    controls_.draw(*this, scale);
     for (const UiElement& e : elements_) {
         Rect px{e.rect.x * scale, e.rect.y * scale, e.rect.w * scale, e.rect.h * scale};
         if (e.image) {

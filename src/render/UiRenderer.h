@@ -12,6 +12,7 @@
 #include "platform/Math.h"
 #include "platform/UiCanvas.h"
 #include "render/AdOverlayRenderer.h"
+#include "render/DrivingControlsRenderer.h"
 #include "render/GlProgram.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -39,6 +40,7 @@ public:
 
 private:
     friend class AdOverlayRenderer;
+    friend class DrivingControlsRenderer;
     struct Texture {
         GLuint id = 0;
         int width = 0, height = 0;
@@ -66,6 +68,7 @@ private:
     std::map<std::string, TTF_Font*> fonts_;  // "name@size"; nullptr: cannot be had
     std::set<std::string> reported_;
     std::vector<UiElement> elements_;
+    DrivingControlsRenderer controls_;
     AdOverlayRenderer overlay_;
 };
 
