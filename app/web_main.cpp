@@ -1,17 +1,24 @@
 // bluelight in a browser tab: the same app as the headless driver's, stepped once per browser
 // frame on real time. Its preferences live in the page's IndexedDB store (mounted by the page's
 // script before main), its scene files in the packed data. Until the window's front end runs
-// in the page, the page shows the game's lines and its current scene.
+// in the page, the page shows the game's lines and its current scene; touches, the mouse and
+// keys already reach the game's input queue, so its buttons work.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "driver/GameApp.h"
+#include "driver/HeadlessServices.h"
 #include "driver/Transcript.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/StandIn.h"
 #include "platform/UserPaths.h"
 #include "platform/World.h"
 
@@ -21,15 +28,130 @@ namespace {
 // the game does not jump ahead by minutes at once.
 constexpr double kLongestFrame = 0.25;
 
+// The address goes to the browser as a string, never as script text; the new tab cannot reach
+// back into the page.
+EM_JS(void, openInNewTab, (const char* address),
+      { window.open(UTF8ToString(address), '_blank', 'noopener'); });
+
+// The device as a page sees it: the browser's network state, links in a new tab; a quit is
+// the driver's, which the frame turns into a return to the main menu.
+class PageServices final : public bl::AppServices {
+public:
+    explicit PageServices(bl::HeadlessServices& driver) : driver_(driver) {}
+
+    bool networkReachable() const override {
+        return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+    }
+    void openUrl(const std::string& address) override {
+        driver_.openUrl(address);  // the [url] line
+        // The game has already refused any other scheme; market: means nothing to a browser.
+        if (address.rfind("https:", 0) != 0 && address.rfind("http:", 0) != 0) {
+            bl::Log::info("a page cannot open " + address);
+            return;
+        }
+        openInNewTab(address.c_str());
+    }
+    void quit() override { driver_.quit(); }
+
+private:
+    bl::HeadlessServices& driver_;
+};
+
 struct Page {
     bl::Transcript transcript{std::cout};
     std::unique_ptr<bl::GameApp> app;
+    std::unique_ptr<PageServices> services;
     double lastFrameMs = 0;
     bool drawn = false;
+    long primaryTouch = -1;  // the finger that is the primary pointer, or -1
+    double cssWidth = 1280, cssHeight = 720;
 };
 Page* page = nullptr;
 
+// The canvas element's CSS pixels to canvas units (the UI's 1280 x 720 reference, widened
+// along the longer side).
+float toUnits(double cssPixels) {
+    const float scale =
+        bl::UiCanvas::scaleFor(static_cast<int>(page->cssWidth), static_cast<int>(page->cssHeight));
+    return scale > 0 ? static_cast<float>(cssPixels) / scale : 0.0f;
+}
+
+bl::Input& input() {
+    return page->app->world()->input();
+}
+
+// Every finger is a finger of the input; the first one down is also the primary pointer, as
+// the mouse is (driving controls take fingers, buttons the pointer).
+EM_BOOL touched(int type, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event->touches[i];
+        if (!t.isChanged) continue;
+        const float x = toUnits(t.targetX), y = toUnits(t.targetY);
+        const auto finger = static_cast<int32_t>(t.identifier);
+        const bool primary = t.identifier == page->primaryTouch;
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                input().queue({bl::InputEvent::Kind::TouchDown, finger, x, y, {}});
+                if (page->primaryTouch < 0) {
+                    page->primaryTouch = t.identifier;
+                    input().queuePointerPosition(x, y);
+                    input().queuePointerDown();
+                }
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                input().queue({bl::InputEvent::Kind::TouchMove, finger, x, y, {}});
+                if (primary) input().queuePointerPosition(x, y);
+                break;
+            default:  // end and cancel
+                input().queue({bl::InputEvent::Kind::TouchUp, finger, x, y, {}});
+                if (primary) {
+                    input().queuePointerPosition(x, y);
+                    input().queuePointerUp();
+                    page->primaryTouch = -1;
+                }
+                break;
+        }
+    }
+    return EM_TRUE;  // no mouse events made up from the touches as well
+}
+
+EM_BOOL moused(int type, const EmscriptenMouseEvent* event, void*) {
+    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    input().queuePointerPosition(toUnits(event->targetX), toUnits(event->targetY));
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) input().queuePointerDown();
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) input().queuePointerUp();
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+        input().queuePointerMove(toUnits(event->movementX), -toUnits(event->movementY));
+    return EM_TRUE;
+}
+
+// The keys the game knows, by their SDL names, from the browser's key codes.
+std::string keyName(const char* code) {
+    static const std::pair<const char*, const char*> named[] = {
+        {"ArrowUp", "Up"},       {"ArrowDown", "Down"},      {"ArrowLeft", "Left"},
+        {"ArrowRight", "Right"}, {"Space", "Space"},         {"Escape", "Escape"},
+        {"Enter", "Return"},     {"Backspace", "Backspace"}, {"Tab", "Tab"},
+    };
+    for (const auto& [dom, sdl] : named)
+        if (std::strcmp(code, dom) == 0) return sdl;
+    // "KeyW" is W, "Digit1" is 1.
+    if (std::strncmp(code, "Key", 3) == 0 && std::strlen(code) == 4) return code + 3;
+    if (std::strncmp(code, "Digit", 5) == 0 && std::strlen(code) == 6) return code + 5;
+    return {};
+}
+
+EM_BOOL keyed(int type, const EmscriptenKeyboardEvent* event, void*) {
+    const std::string name = keyName(event->code);
+    if (name.empty() || event->repeat) return name.empty() ? EM_FALSE : EM_TRUE;
+    input().queueKey(name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    return EM_TRUE;  // the page does not scroll on the arrows and space
+}
+
 void frame() {
+    // The canvas follows the window (index.html sizes it); the UI follows the canvas.
+    emscripten_get_element_css_size("#canvas", &page->cssWidth, &page->cssHeight);
+    page->app->world()->canvas().setSize(
+        bl::UiCanvas::sizeFor(static_cast<int>(page->cssWidth), static_cast<int>(page->cssHeight)));
     const double nowMs = emscripten_get_now();
     const double dt = std::clamp((nowMs - page->lastFrameMs) / 1000.0, 0.0, kLongestFrame);
     page->lastFrameMs = nowMs;
@@ -37,7 +159,7 @@ void frame() {
     app.world()->step(dt);
     // A page cannot close itself: quitting goes back to the main menu's start instead.
     if (app.services().quitRequested()) {
-        std::cout << "[app] a page cannot quit; back to the main menu\n";
+        bl::Log::info("a page cannot quit; back to the main menu");
         app.services().clearQuit();
         app.restart("Mainmenu");
     }
@@ -55,16 +177,42 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
     return EM_FALSE;
 }
 
+// Until the page draws the ad screens with their close buttons, a full-screen ad would cover
+// the game for good: the ad network's stand-in closes them by itself, as `ads autoclose` does.
+void closeAdsByThemselves(bl::GameApp& app) {
+    const std::vector<std::string> command = {"ads", "autoclose", "3"};
+    for (const auto& standIn : app.standIns()) {
+        const auto words = standIn->commandWords();
+        if (std::find(words.begin(), words.end(), command[0]) == words.end()) continue;
+        const std::string error = standIn->command(command, false);
+        if (!error.empty()) bl::Log::error("page: " + error);
+    }
+}
+
 }  // namespace
 
 int main() {
     page = new Page;  // lives as long as the page
     page->app = std::make_unique<bl::GameApp>(
-        bl::GameApp::Options{"/data/scenes", bl::UserPaths::preferencesFile(), 1},
-        page->transcript);
+        bl::GameApp::Options{"/data", bl::UserPaths::preferencesFile(), 1}, page->transcript);
+    page->services = std::make_unique<PageServices>(page->app->services());
+    bl::AppServices::setCurrent(page->services.get());
+    // What the page kept from earlier visits (its end-to-end test reads this line).
+    std::cout << "[page] preferences: " << page->app->store().entries().size()
+              << " values kept from earlier visits\n";
+    closeAdsByThemselves(*page->app);
     page->app->boot(bl::GameApp::kLaunchScene);
     page->lastFrameMs = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, touched);
+    emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, touched);
+    emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, touched);
+    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, touched);
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, moused);
+    emscripten_set_mouseup_callback("#canvas", nullptr, EM_FALSE, moused);
+    emscripten_set_mousemove_callback("#canvas", nullptr, EM_FALSE, moused);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
     // Zero: the browser's own frame rate (requestAnimationFrame).
     emscripten_set_main_loop(frame, 0, false);
     return 0;

@@ -25,5 +25,37 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # recursion; the call only makes a suspended coroutine.
 add_compile_options(-Wno-infinite-recursion)
 
+# The browser's builds of SDL2, Box2D and the SDL2 libraries (scripts/web-libs).
+set(BL_WEB_LIBS "" CACHE PATH "Install prefix of the libraries built for the browser")
+if(NOT EXISTS ${BL_WEB_LIBS}/.complete)
+  message(FATAL_ERROR "BL_WEB_LIBS does not name the browser's libraries: run scripts/web, which "
+                      "builds them once (scripts/web-libs) and passes their folder")
+endif()
+list(APPEND CMAKE_PREFIX_PATH ${BL_WEB_LIBS})
+list(APPEND CMAKE_FIND_ROOT_PATH ${BL_WEB_LIBS})
+# Named one by one: find_package(SDL2) would otherwise take the sysroot's stub for emscripten's
+# own SDL2 port, which downloads.
+foreach(package SDL2 SDL2_image SDL2_ttf SDL2_mixer box2d)
+  set(${package}_DIR ${BL_WEB_LIBS}/lib/cmake/${package} CACHE PATH "" FORCE)
+endforeach()
+# emcc puts the sysroot's SDL 1 headers (include/SDL) on every include path; SDL2's own folder
+# must come first, or SDL_mixer.h's "SDL_stdinc.h" finds SDL 1's.
+include_directories(BEFORE ${BL_WEB_LIBS}/include/SDL2)
+# Found once for every folder. Static builds of SDL2_image, SDL2_ttf and SDL2_mixer name their
+# targets NAME-static: the desktop's names point at them.
+foreach(package SDL2 SDL2_image SDL2_ttf SDL2_mixer)
+  find_package(${package} REQUIRED GLOBAL)
+endforeach()
+foreach(package SDL2_image SDL2_ttf SDL2_mixer)
+  if(NOT TARGET ${package}::${package})
+    add_library(${package}::${package} INTERFACE IMPORTED GLOBAL)
+    target_link_libraries(${package}::${package} INTERFACE ${package}::${package}-static)
+  endif()
+endforeach()
+# SDL2's audio calls back into wasm through dynCall, which emscripten leaves out unless asked.
+# The list is in a file: CMake cannot pass its '$' through Ninja and the shell.
+set_property(TARGET SDL2::SDL2-static APPEND PROPERTY INTERFACE_LINK_OPTIONS
+             -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-funcs.json)
+
 # The browser build's own files: the node test driver's transcripts, the page.
 set(BL_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/web)

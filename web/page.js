@@ -21,6 +21,10 @@ Module.preRun.push(function () {
 (function () {
   var copying = false;
   var again = false;
+  Module.storageCopies = 0;  // finished copies, for the page's test
+  Module.storageIdle = function () {
+    return !copying && !again;
+  };
   Module.persistStorage = function () {
     if (copying) {
       again = true;
@@ -29,7 +33,11 @@ Module.preRun.push(function () {
     copying = true;
     FS.syncfs(false, function (error) {
       copying = false;
-      if (error) console.error('[page] the preferences cannot be saved: ' + error);
+      if (error) {
+        console.error('[page] the preferences cannot be saved: ' + error);
+      } else {
+        ++Module.storageCopies;
+      }
       if (again) {
         again = false;
         Module.persistStorage();

@@ -37,6 +37,10 @@ const View kViews[] = {
     {"menu", {"boot Mainmenu", "frames 2"}},
     // Level 2's opening: the widest view over the most buildings.
     {"level2_opening", {"prefs CurrentLevelGameplay 2", "boot Gameplay", "frames 2"}},
+    // Level 2 after its opening: the driving camera behind the car on the ring road.
+    {"level2_driving",
+     {"prefs CurrentLevelGameplay 2", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
+      "press /EngineButton", "drive 1 0", "frames 240"}},
     {"level0_street",
      {"prefs CurrentLevelGameplay 0", "boot Gameplay", "frames 1",
       "set /Level0/OpeningCutscene.active false", "frames 1"}},

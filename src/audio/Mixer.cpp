@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "audio/SdlMixerPort.h"
+#include "audio/SoundBank.h"
+#include "audio/SoundPlayer.h"
+
 namespace bl {
 
 namespace {
@@ -14,25 +18,50 @@ constexpr int kVoices = 16;
 
 }  // namespace
 
-Mixer::Mixer(Report report) {
+Mixer::Mixer(Report report) : report_(std::move(report)) {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
     } else {
         audioInit_ = true;
-        if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) == 0) {
-            open_ = true;
-            Mix_AllocateChannels(kVoices);
-        } else {
+        int rate = 0, channels = 0;
+        Uint16 sampleFormat = 0;
+        if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kChunkBytes) != 0) {
             why = Mix_GetError();
+        } else if (Mix_QuerySpec(&rate, &sampleFormat, &channels) == 0 ||
+                   sampleFormat != AUDIO_S16SYS) {
+            // The clips are 16-bit: a device that took another sample format cannot play them.
+            why = "the device does not play 16-bit samples";
+            Mix_CloseAudio();
+        } else {
+            open_ = true;
+            format_ = PcmFormat{rate, channels};
+            Mix_AllocateChannels(kVoices);
         }
     }
-    if (!open_ && report) report("no sound (" + why + "); the game plays silent");
+    if (!open_ && report_) report_("no sound (" + why + "); the game plays silent");
 }
 
 Mixer::~Mixer() {
+    // The player stops its channels, the port frees the chunks, then the clips under them go.
+    player_.reset();
+    port_.reset();
+    bank_.reset();
     if (open_) Mix_CloseAudio();
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Mixer::loadSounds(const std::filesystem::path& dataDir) {
+    if (!open_ || bank_) return;
+    bank_ = std::make_unique<SoundBank>(format_);
+    for (const std::string& line : bank_->loadAll(dataDir))
+        if (report_) report_(line);
+    port_ = std::make_unique<SdlMixerPort>(*bank_);
+    player_ = std::make_unique<SoundPlayer>(*port_, *bank_);
+}
+
+void Mixer::play(World& world) {
+    if (player_) player_->update(world);
 }
 
 }  // namespace bl

@@ -23,6 +23,7 @@ public:
     // The pitch for a speed in metres per second, by the clip's speed curve (1 without one).
     void setSpeed(float metresPerSecond);
     float pitch() const { return target_.load(std::memory_order_relaxed); }
+    const SoundClip& clip() const { return *clip_; }
 
     // Writes `frames` frames in the clip's format to `out` (it replaces, it does not mix).
     void render(int16_t* out, std::size_t frames);

@@ -84,11 +84,12 @@ std::vector<std::string> SoundBank::loadAll(const fs::path& dataDir) {
     }
     // With no thread to be had, a sound is made here when its result is asked for.
     std::vector<std::future<SoundClip>> made;
-    for (const auto& [clip, description] : described) {
-        made.push_back(
-            std::async(std::launch::async | std::launch::deferred, [this, &clip, &description] {
-                return Synthesizer(format_.sampleRate).make(description, clip, format_.channels);
-            }));
+    // (The entry is captured whole: clang 14, the browser build's, cannot capture a binding.)
+    for (const auto& entry : described) {
+        made.push_back(std::async(std::launch::async | std::launch::deferred, [this, &entry] {
+            return Synthesizer(format_.sampleRate)
+                .make(entry.second, entry.first, format_.channels);
+        }));
     }
     for (std::size_t i = 0; i < made.size(); ++i) clips_[described[i].first] = made[i].get();
     return errors;

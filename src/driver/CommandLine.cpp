@@ -49,6 +49,7 @@ const char* CommandLine::usage() {
            "  aim REF                       turn the on-foot player to face REF at once\n"
            "  fire on|off                   hold or release the on-foot player's trigger\n"
            "  screenshot FILE               (--window) write the last drawn frame as a PNG\n"
+           "  autoplay on|off               the autoplay plays the level from the next frame\n"
            "Properties: REF.velocity (a body's, m/s), REF.health (0 when dead), REF.rect (a UI\n"
            "object's (x, y, w, h) on the canvas).\n";
 }

@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneLook.h"
 #include "platform/StandIn.h"
+#include "platform/Timeline.h"
 #include "platform/Widgets.h"
 
 namespace bl {
@@ -35,6 +36,7 @@ void registerGameClasses(Registry& registry) {
     Image::registerClass(registry);
     Text::registerClass(registry);
     Button::registerClass(registry);
+    Timeline::registerClass(registry);
     AudioSource::registerClass(registry);
     RigidBody::registerClass(registry);
     Collider::registerClass(registry);

@@ -129,6 +129,8 @@ std::string checkShape(ScriptCommand& c) {
     }
     if (name == "background" || name == "foreground") return n == 0 ? "" : usage(c, "");
     if (name == "screenshot") return n == 1 ? "" : usage(c, "FILE");
+    if (name == "autoplay")
+        return n == 1 && (arg(0) == "on" || arg(0) == "off") ? "" : usage(c, "on | off");
     if (name == "network")
         return n == 1 && (arg(0) == "on" || arg(0) == "off") ? "" : usage(c, "on | off");
     if (name == "set" || name == "expect") {

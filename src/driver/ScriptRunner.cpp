@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bot/Autoplay.h"
 #include "driver/GameApp.h"
 #include "driver/InputRecorder.h"
 #include "driver/Transcript.h"
@@ -38,8 +39,10 @@ std::string joined(const std::vector<std::string>& words) {
 
 }  // namespace
 
+ScriptRunner::~ScriptRunner() = default;
+
 ScriptRunner::ScriptRunner(GameApp& app, Transcript& transcript, std::ostream& errors)
-    : app_(app), transcript_(transcript), errors_(errors) {
+    : app_(app), transcript_(transcript), errors_(errors), autoplay_(std::make_unique<Autoplay>()) {
     app_.setAfterFields([this](Component& component) { applyKeptSettings(component); });
 }
 
@@ -185,6 +188,10 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
             return c.argCount() > i ? static_cast<float>(*ValueText::readNumber(c.arg(i))) : 0.0f;
         };
         holdDrive({number(0), number(1), number(2)});
+    } else if (name == "autoplay") {
+        const bool on = c.arg(0) == "on";
+        if (!on && autoplayOn_ && app_.running()) autoplay_->release(*app_.world());
+        autoplayOn_ = on;
     } else if (name == "background" || name == "foreground") {
         app_.world()->queueAppPause(name == "background");
     } else if (name == "network") {
@@ -211,6 +218,7 @@ std::string ScriptRunner::boot(const ScriptCommand& c) {
     std::string scene = c.argCount() == 1 ? c.arg(0) : GameApp::kLaunchScene;
     quit_ = false;
     releaseAfterNextFrame_ = false;  // a tap of the run that ended goes with it
+    autoplay_->reset();
     std::string error;
     if (everBooted_)
         error = app_.restart(scene);
@@ -225,6 +233,7 @@ std::string ScriptRunner::runFrames(long long count) {
     if (count > kMaxFramesAtOnce)
         return "at most " + std::to_string(kMaxFramesAtOnce) + " frames at a time";
     for (long long i = 0; i < count; ++i) {
+        if (autoplayOn_) autoplay_->beforeFrame(*app_.world(), dt_);
         app_.world()->step(dt_);
         if (releaseAfterNextFrame_) {
             releaseAfterNextFrame_ = false;
@@ -437,6 +446,11 @@ bool ScriptRunner::reportKeptError() {
 
 bool ScriptRunner::replayFrame(double dt) {
     if (!app_.running()) return true;
+    if (autoplayOn_) {
+        // The recording holds the autoplay's taps as input events already.
+        autoplay_->setTapping(false);
+        autoplay_->beforeFrame(*app_.world(), dt);
+    }
     app_.world()->step(dt);
     finishQuit();
     return !reportKeptError();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace bl {
 
+class Autoplay;
 class Component;
 class GameApp;
 class InputRecorder;
@@ -29,6 +31,7 @@ class Transcript;
 class ScriptRunner {
 public:
     ScriptRunner(GameApp& app, Transcript& transcript, std::ostream& errors);
+    ~ScriptRunner();
 
     int run(std::istream& script);
     // One line of a script; false when the run must stop (the error has been printed).
@@ -93,6 +96,9 @@ private:
     bool quit_ = false;
     bool releaseAfterNextFrame_ = false;  // a tap's pointer goes up after the next frame
     InputRecorder* recorder_ = nullptr;
+    // `autoplay on`: the autoplay plays each frame's controls before the frame runs.
+    std::unique_ptr<Autoplay> autoplay_;
+    bool autoplayOn_ = false;
     std::vector<KeptSetting> kept_;
     std::string keptError_;  // a kept setting that could not be applied
     int keptErrorLine_ = 0;

@@ -11,6 +11,7 @@
 #include "driver/Transcript.h"
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
+#include "frontend/RealTimePace.h"
 #include "platform/AdOverlay.h"
 #include "platform/Log.h"
 #include "platform/StandIn.h"
@@ -58,10 +59,13 @@ private:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (pending_) window_->show();
         window_->draw(world);
+        window_->hear(world);
+        if (window_->hasSound()) pace_.wait(world.clock().realTime);
         pending_ = true;
     }
 
     std::unique_ptr<GameWindow> window_;
+    RealTimePace pace_;
     bool pending_ = false;
 };
 
@@ -78,9 +82,10 @@ std::unique_ptr<DrawnScript> DrawnScript::attach(GameApp& app, ScriptRunner& run
     options.window.resizable = false;
     options.window.vsync = false;
     options.window.allowUnseen = true;
-    // A script hears nothing: what it checks is what the game does, and a run without sound
-    // is the same on every machine.
-    options.sound = false;
+    // A script hears nothing, so that a run is the same on every machine, unless its sound is
+    // written to a file (SDL's disk driver): then it is heard, and played at the pace of its
+    // frames so that the file holds what happened when.
+    options.sound = RealTimePace::soundToFile();
     options.dataDir = dataDir;
     auto window = GameWindow::open(options, error);
     if (!window) return nullptr;
@@ -151,6 +156,7 @@ int playInWindow(const std::string& dataDir) {
         double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
         last = now;
         app.world()->step(dt);
+        window->hear(*app.world());
         window->show();
         transcript.flush();
         if (app.services().quitRequested()) playing = false;

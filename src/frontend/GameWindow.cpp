@@ -28,7 +28,10 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
         error = "the GL context cannot draw the game: " + error;
         return nullptr;
     }
-    if (options.sound) w->mixer_ = std::make_unique<Mixer>(&GameWindow::report);
+    if (options.sound) {
+        w->mixer_ = std::make_unique<Mixer>(&GameWindow::report);
+        w->mixer_->loadSounds(options.dataDir);
+    }
     return w;
 }
 

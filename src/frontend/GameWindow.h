@@ -34,6 +34,11 @@ public:
     // Draws `world` into the back buffer; show() puts it on screen.
     void draw(World& world) { renderer_->draw(world); }
     void show() { window_->swap(); }
+    // The sound of `world`'s frame: once a frame, after its step.
+    void hear(World& world) {
+        if (mixer_) mixer_->play(world);
+    }
+    bool hasSound() const { return mixer_ && mixer_->isOpen(); }
 
     static void report(const std::string& line);
 

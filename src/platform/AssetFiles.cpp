@@ -104,12 +104,16 @@ std::string checkSceneAssets(const SceneBlueprint& scene, const std::string& lab
     for (std::size_t i = 0; i < objects.size(); ++i) {
         for (std::size_t c = 0; c < objects[i].components.size(); ++c) {
             const BlueprintComponent& component = objects[i].components[c];
+            // Every text is drawn in the canvas's font.
+            std::string error = component.info->name == "Text"
+                                    ? checkName("font", kDefaultFont, dataDir)
+                                    : std::string();
             for (const BlueprintMember& member : component.fields) {
-                std::string error = checkValue(*member.field, member.value, dataDir);
-                if (!error.empty())
-                    return label + ": " + pathOf(scene, static_cast<int32_t>(i)) + ": components[" +
-                           std::to_string(c) + "] " + component.info->name + ": " + error;
+                if (error.empty()) error = checkValue(*member.field, member.value, dataDir);
             }
+            if (!error.empty())
+                return label + ": " + pathOf(scene, static_cast<int32_t>(i)) + ": components[" +
+                       std::to_string(c) + "] " + component.info->name + ": " + error;
         }
     }
     return "";

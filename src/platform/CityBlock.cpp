@@ -116,7 +116,14 @@ void CityBlock::awake() {
     if (built_ > 0 || lot <= 1.0f) return;
     World& w = world();
     SceneObject& block = object();
-    const std::vector<Footprint> clear = keepClear(w, clearance);
+    std::vector<Footprint> clear = keepClear(w, clearance);
+    // Only what reaches into the block matters: the rest of the scene (other districts, other
+    // levels) is left out before the lots are tested.
+    const Vec3 centre = block.position();
+    const float reach = 0.5f * std::hypot(size.x, size.z);
+    std::erase_if(clear, [&](const Footprint& f) {
+        return std::hypot(f.cx - centre.x, f.cz - centre.z) > reach + std::hypot(f.half0, f.half1);
+    });
     const std::vector<Vec3>& colours = palette.empty() ? defaultPalette() : palette;
     const int lo = std::max(1, std::min(minStoreys, maxStoreys));
     const int hi = std::max(lo, maxStoreys);

@@ -50,9 +50,8 @@ constexpr std::size_t kMaxKeyLength = 256;
 // Lets a burst of writes (one frame's, a purchase's) reach the file as one replace.
 constexpr auto kCoalesceDelay = std::chrono::milliseconds(20);
 constexpr auto kRetryDelay = std::chrono::seconds(1);
-// A build without threads (the browser's) writes the file inside setInt instead, at once; its
-// file system is in memory, so that costs little, and no write waits on a frame that may never
-// come (a closed tab).
+// A build without threads (the browser's) writes on a timer of the page's event loop instead,
+// with the same delays; where there is no event loop it writes inside setInt.
 #if defined(BL_SINGLE_THREADED)
 constexpr bool kWriterThread = false;
 #else
@@ -347,6 +346,7 @@ PreferenceStore::~PreferenceStore() {
         wake_.notify_all();
         writer_.join();
     }
+    cancelLater(laterWrite_);
     flush();
     PreferenceStore* self = this;
     currentStore.compare_exchange_strong(self, nullptr);
@@ -376,7 +376,7 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
         Log::error("preferences: the key " + printable(key) +
                    " cannot be stored in a file; its value is kept for this run only");
     }
-    if (!kWriterThread) flush();
+    if (!kWriterThread) writeSoon(kCoalesceDelay);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
@@ -546,6 +546,18 @@ bool PreferenceStore::writeFile() {
     std::lock_guard lock(mutex_);
     written_ = change;
     return true;
+}
+
+void PreferenceStore::writeSoon(std::chrono::milliseconds delay) {
+    if (laterWrite_ != 0 || file_.empty()) return;
+    laterWrite_ = runLater(&PreferenceStore::writeLater, this, static_cast<double>(delay.count()));
+    if (laterWrite_ == 0) flush();
+}
+
+void PreferenceStore::writeLater(void* store) {
+    auto* self = static_cast<PreferenceStore*>(store);
+    self->laterWrite_ = 0;
+    if (!self->writeFile()) self->writeSoon(kRetryDelay);
 }
 
 void PreferenceStore::writerLoop() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +57,8 @@ private:
     std::optional<std::filesystem::path> moveAside();
     bool writeFile();
     void writerLoop();
+    void writeSoon(std::chrono::milliseconds delay);  // without a writer thread
+    static void writeLater(void* store);
 
     std::filesystem::path file_;  // empty when memory only; set for good before the writer starts
     // Only the main thread changes values_, under mutex_, so its own reads need no lock and the
@@ -73,6 +76,7 @@ private:
     bool failing_ = false;
 
     std::thread writer_;
+    long laterWrite_ = 0;  // without a writer thread, in a page: the write waiting on a timer
 };
 
 }  // namespace bl

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Timeline.h"
 #include "platform/Widgets.h"
 
 namespace bl {
@@ -329,6 +330,13 @@ void SceneReader::fillObject(Json entry, BlueprintObject& object) {
         place_.componentClass = &component.info->name;
         fillComponent(components[k], component);
         if (component.info->type == std::type_index(typeid(Button))) checkButton(component);
+        if (component.info->type == std::type_index(typeid(Timeline))) {
+            const auto owner = static_cast<int32_t>(&object - scene_->objects().data());
+            if (auto fault = Timeline::check(component, *scene_, owner)) {
+                place_.field = fault->field;
+                fail(fault->problem);
+            }
+        }
         place_.component = kNone;
         place_.componentClass = nullptr;
     }

@@ -41,7 +41,16 @@ bool Button::canPress() const {
     return object().activeInHierarchy() && enabled() && interactable_;
 }
 
+namespace {
+uint64_t g_presses = 0;
+}  // namespace
+
+uint64_t Button::pressCount() {
+    return g_presses;
+}
+
 bool Button::press() {
+    ++g_presses;
     SceneObject* targetObject = target.get();
     if (!targetObject) {
         Log::error("Button " + object().path() + " is bound to no object");

@@ -67,6 +67,9 @@ public:
     void pressOperation() { press(); }
     // Whether a tap reaches it: active in the hierarchy, enabled and interactable.
     bool canPress() const;
+    // How many presses ran in this run of the program, of any button: what the sound of a
+    // click follows.
+    static uint64_t pressCount();
 
     static void registerClass(Registry& registry);
 
@@ -91,8 +94,13 @@ public:
     float volume() const { return volume_; }
     void setVolume(float v) { volume_ = v; }
     bool isPlaying() const { return playing_; }
-    void play() { playing_ = true; }
+    // Each play() counts: a one-shot sounds again from its start on every call.
+    void play() {
+        playing_ = true;
+        ++plays_;
+    }
     void stop() { playing_ = false; }
+    uint32_t plays() const { return plays_; }
 
     void awake() override;
     static void registerClass(Registry& registry);
@@ -104,6 +112,7 @@ public:
 private:
     float volume_ = 1.0f;
     bool playing_ = false;
+    uint32_t plays_ = 0;
 };
 
 }  // namespace bl

@@ -180,13 +180,18 @@ Component* World::findFirst(std::type_index type) const {
 
 std::vector<Component*> World::findAll(std::type_index type) const {
     std::vector<Component*> out;
+    findAll(type, out);
+    return out;
+}
+
+void World::findAll(std::type_index type, std::vector<Component*>& out) const {
+    out.clear();
     auto it = byType_.find(type);
-    if (it == byType_.end()) return out;
+    if (it == byType_.end()) return;
     for (Component* c : it->second)
         if (c->object_->survivesSceneChanges() && !c->dying_) out.push_back(c);
     for (Component* c : it->second)
         if (!c->object_->survivesSceneChanges() && !c->dying_) out.push_back(c);
-    return out;
 }
 
 SceneObject* World::findWithTag(const std::string& tag) const {

@@ -60,6 +60,9 @@ public:
     }
     // Every component of the class, in that order.
     std::vector<Component*> findAll(std::type_index type) const;
+    // The same into `out` (cleared first), for a caller that asks every frame and keeps the
+    // vector's room.
+    void findAll(std::type_index type, std::vector<Component*>& out) const;
     // The first active object with the tag, from an index kept up to date: no scan.
     SceneObject* findWithTag(const std::string& tag) const;
 

@@ -1,0 +1,174 @@
+#include "audio/SoundPlayer.h"
+
+#include <algorithm>
+#include <typeindex>
+
+#include "platform/SceneObject.h"
+#include "platform/VehiclePackage.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace bl {
+
+SoundPlayer::SoundPlayer(MixerPort& port, const SoundBank& bank)
+    : port_(port),
+      bank_(bank),
+      channels_(static_cast<std::size_t>(std::max(port.channelCount(), 0))),
+      engineClip_(bank.find(kEngineClip)),
+      clickClip_(bank.find(kClickClip)) {
+    tracked_.reserve(128);
+    sources_.reserve(128);
+    if (engineClip_) engineLoop_ = std::make_unique<PitchedLoop>(*engineClip_);
+}
+
+SoundPlayer::~SoundPlayer() {
+    stopAll();
+}
+
+void SoundPlayer::stopAll() {
+    for (Tracked& t : tracked_) release(t.channel);
+    tracked_.clear();
+    release(engineChannel_);
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        if (channels_[i].owner == Owner::None) continue;
+        port_.stop(static_cast<int>(i));
+        channels_[i] = Channel{};
+    }
+}
+
+void SoundPlayer::update(World& world) {
+    for (Tracked& t : tracked_) t.seen = false;
+    world.findAll(std::type_index(typeid(AudioSource)), sources_);
+    for (Component* component : sources_) {
+        const auto& source = static_cast<const AudioSource&>(*component);
+        Tracked& tracked = track(source);
+        tracked.seen = true;
+        updateSource(source, tracked);
+    }
+    // What was not seen is gone: destroyed, or its scene was.
+    for (std::size_t i = 0; i < tracked_.size();) {
+        if (tracked_[i].seen) {
+            ++i;
+            continue;
+        }
+        release(tracked_[i].channel);
+        tracked_[i] = tracked_.back();
+        tracked_.pop_back();
+    }
+    updateEngine();
+    updateClicks();
+}
+
+SoundPlayer::Tracked& SoundPlayer::track(const AudioSource& source) {
+    const ObjectId id = source.object().id();
+    auto same = [&](const Tracked& t) { return t.source == &source && t.object == id; };
+    if (cursor_ < tracked_.size() && same(tracked_[cursor_])) return tracked_[cursor_++];
+    for (std::size_t i = 0; i < tracked_.size(); ++i) {
+        if (!same(tracked_[i])) continue;
+        cursor_ = i + 1;
+        return tracked_[i];
+    }
+    // First seen: a source that already plays (its scene's play-on-awake) starts now.
+    Tracked fresh;
+    fresh.source = &source;
+    fresh.object = id;
+    fresh.clip = bank_.find(source.clip);
+    fresh.plays = source.plays() > 0 ? source.plays() - 1 : 0;
+    tracked_.push_back(fresh);
+    cursor_ = tracked_.size();
+    return tracked_.back();
+}
+
+void SoundPlayer::updateSource(const AudioSource& source, Tracked& t) {
+    const bool audible =
+        t.clip && source.isPlaying() && source.enabled() && source.object().activeInHierarchy();
+    const bool played = source.plays() != t.plays;
+    t.plays = source.plays();
+    if (!audible) {
+        release(t.channel);
+        return;
+    }
+    if (source.loop) {
+        // A loop sounds for as long as it plays; it starts again after its object was off.
+        if (t.channel >= 0 && !port_.busy(t.channel)) release(t.channel);
+        if (t.channel < 0) {
+            t.channel = claim(Owner::Source, true);
+            if (t.channel >= 0) port_.start(t.channel, *t.clip, true);
+        }
+    } else if (played) {
+        // Every play() of a one-shot is heard from its start, on the channel it had.
+        if (t.channel < 0) t.channel = claim(Owner::Source, false);
+        if (t.channel >= 0) port_.start(t.channel, *t.clip, false);
+    } else if (t.channel >= 0 && !port_.busy(t.channel)) {
+        release(t.channel);
+    }
+    if (t.channel >= 0) setVolume(t.channel, source.volume() * master_);
+}
+
+void SoundPlayer::updateEngine() {
+    const VehicleController* car = VehicleController::driven();
+    const bool running = engineLoop_ && car && car->engineRunning && car->enabled() &&
+                         car->object().activeInHierarchy();
+    if (!running) {
+        release(engineChannel_);
+        return;
+    }
+    engineLoop_->setSpeed(std::abs(car->speed));
+    if (engineChannel_ < 0) {
+        engineChannel_ = claim(Owner::Engine, true);
+        if (engineChannel_ >= 0) port_.start(engineChannel_, *engineClip_, true, engineLoop_.get());
+    }
+    if (engineChannel_ >= 0) setVolume(engineChannel_, kEngineVolume * master_);
+}
+
+void SoundPlayer::updateClicks() {
+    const uint64_t presses = Button::pressCount();
+    // Presses before the player was made are not heard.
+    const bool pressed = pressesKnown_ && presses != presses_;
+    presses_ = presses;
+    pressesKnown_ = true;
+    if (!pressed || !clickClip_) return;
+    int channel = -1;
+    for (std::size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].owner == Owner::Click) channel = static_cast<int>(i);
+    if (channel < 0) channel = claim(Owner::Click, false);
+    if (channel < 0) return;
+    port_.start(channel, *clickClip_, false);
+    setVolume(channel, kClickVolume * master_);
+}
+
+int SoundPlayer::claim(Owner owner, bool loop) {
+    int found = -1;
+    for (std::size_t i = 0; i < channels_.size() && found < 0; ++i)
+        if (channels_[i].owner == Owner::None) found = static_cast<int>(i);
+    // Every channel taken: a one-shot of a source that has ended gives its channel up.
+    for (std::size_t i = 0; i < channels_.size() && found < 0; ++i) {
+        const Channel& c = channels_[i];
+        if (c.owner == Owner::Click || (c.owner == Owner::Source && !c.loop)) {
+            if (port_.busy(static_cast<int>(i))) continue;
+            for (Tracked& t : tracked_)
+                if (t.channel == static_cast<int>(i)) t.channel = -1;
+            found = static_cast<int>(i);
+        }
+    }
+    if (found < 0) return -1;
+    channels_[static_cast<std::size_t>(found)] = Channel{owner, loop, -1.0f};
+    return found;
+}
+
+void SoundPlayer::release(int& channel) {
+    if (channel < 0) return;
+    port_.stop(channel);
+    channels_[static_cast<std::size_t>(channel)] = Channel{};
+    channel = -1;
+}
+
+void SoundPlayer::setVolume(int channel, float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    Channel& c = channels_[static_cast<std::size_t>(channel)];
+    if (c.volume == volume) return;
+    c.volume = volume;
+    port_.setVolume(channel, volume);
+}
+
+}  // namespace bl

@@ -1,0 +1,177 @@
+#include "audio/SoundPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace bl {
+namespace {
+
+// Channels that only write down what was asked of them; a channel sounds until the test says
+// its one-shot has ended.
+class FakePort : public MixerPort {
+public:
+    int channelCount() const override { return 3; }
+    void start(int channel, const SoundClip& clip, bool loop, PitchedLoop*) override {
+        said.push_back("start " + std::to_string(channel) + " " + clip.name +
+                       (loop ? " loop" : ""));
+        busy_[channel] = true;
+    }
+    void stop(int channel) override {
+        said.push_back("stop " + std::to_string(channel));
+        busy_[channel] = false;
+    }
+    void setVolume(int channel, float volume) override {
+        said.push_back("volume " + std::to_string(channel) + " " +
+                       std::to_string(static_cast<int>(volume * 100 + 0.5f)));
+    }
+    bool busy(int channel) const override { return busy_[channel]; }
+    void ended(int channel) { busy_[channel] = false; }
+
+    // What was said since the last call.
+    std::vector<std::string> heard() { return std::exchange(said, {}); }
+
+    std::vector<std::string> said;
+
+private:
+    bool busy_[3] = {false, false, false};
+};
+
+using Lines = std::vector<std::string>;
+
+class SoundPlayerTest : public ::testing::Test {
+protected:
+    SoundPlayerTest() {
+        std::string error;
+        const char* tone =
+            R"({"length": 0.05, "tracks": [{"wave": "sine", "tones": [{"frequency": 440}]}]})";
+        for (const char* clip : {"music", "shot", "sfx/button_click"})
+            EXPECT_TRUE(bank.add(clip, tone, error)) << error;
+        root = &world.createObject("Audio");
+    }
+
+    AudioSource& source(const char* name, const char* clip, bool loop, float volume = 1) {
+        SceneObject& o = world.createObject(name, root);
+        auto* s = o.addComponent<AudioSource>();
+        s->clip = clip;
+        s->loop = loop;
+        s->playOnAwake = loop;
+        s->setVolume(volume);
+        return *s;
+    }
+
+    World world;
+    SceneObject* root = nullptr;
+    SoundBank bank;
+    FakePort port;
+};
+
+TEST_F(SoundPlayerTest, ALoopThatPlaysOnAwakeStartsOnceAtItsVolume) {
+    source("Music", "music", true, 0.5f);
+    source("Quiet", "shot", false);  // not played: nothing
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    player.setMasterVolume(0.8f);
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"start 0 music loop", "volume 0 40"}));
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{});
+}
+
+TEST_F(SoundPlayerTest, EveryPlayOfAOneShotSoundsAgainFromItsStart) {
+    AudioSource& shot = source("Gun", "shot", false, 0.6f);
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    shot.play();
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"start 0 shot", "volume 0 60"}));
+    player.update(world);  // still "playing", not played again
+    EXPECT_EQ(port.heard(), Lines{});
+    shot.play();
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"start 0 shot"});
+    port.ended(0);
+    player.update(world);  // its channel is free again
+    shot.play();
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"stop 0", "start 0 shot", "volume 0 60"}));
+}
+
+TEST_F(SoundPlayerTest, VolumeStopAndTheObjectSwitchedOffAreHeardAtOnce) {
+    AudioSource& music = source("Music", "music", true, 0.5f);
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    player.update(world);
+    port.heard();
+    music.setVolume(0);  // a cutscene
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"volume 0 0"});
+    music.setVolume(0.5f);
+    music.object().setActive(false);  // the sound setting off
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"stop 0"});
+    music.object().setActive(true);  // and on again: the loop starts over
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"start 0 music loop", "volume 0 50"}));
+    music.stop();
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"stop 0"});
+}
+
+TEST_F(SoundPlayerTest, WhatIsDestroyedOrLeftInAnotherWorldStops) {
+    AudioSource& music = source("Music", "music", true);
+    source("Siren", "shot", true);
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    player.update(world);
+    port.heard();
+    world.destroy(music.object());
+    world.step(1.0 / 60);  // it goes at the end of the frame
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"stop 0"});
+    World next;  // the next scene's world holds none of these
+    player.update(next);
+    EXPECT_EQ(port.heard(), Lines{"stop 1"});
+}
+
+TEST_F(SoundPlayerTest, MoreSoundsThanChannelsTakeTheEndedOnesAndNeverStealALoop) {
+    source("A", "music", true);
+    source("B", "music", true);
+    AudioSource& shot = source("Gun", "shot", false);
+    AudioSource& other = source("Gun2", "shot", false);
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    shot.play();
+    player.update(world);
+    port.heard();
+    other.play();  // every channel sounds: not heard
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{});
+    port.ended(2);
+    other.play();
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"stop 2", "start 2 shot", "volume 2 100"}));
+}
+
+TEST_F(SoundPlayerTest, APressOfAnyButtonClicks) {
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    player.update(world);
+    SceneObject& o = world.createObject("Button", root);
+    auto* button = o.addComponent<Button>();
+    world.activate(o);
+    button->press();  // bound to nothing: says so, and still a press of the finger
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"start 0 sfx/button_click", "volume 0 60"}));
+    button->press();
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"start 0 sfx/button_click"});
+}
+
+}  // namespace
+}  // namespace bl

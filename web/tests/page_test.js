@@ -1,0 +1,167 @@
+// The page end to end: serves the built site on 127.0.0.1, opens it in Debian's headless
+// Chromium as a phone held sideways, waits for the main menu, checks the page's lines, the
+// canvas's pixel size and the turn-your-phone notice, reloads and checks that the preferences
+// came back from IndexedDB, hides and shows the tab for the app-open ad, taps through the menus
+// to a level. Screenshots go to OUT_DIR for a person to look at.
+//   node page_test.js SITE_DIR OUT_DIR
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [siteDir, outDir] = process.argv.slice(2);
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                isLandscape: true };
+const kTimeoutMs = 30000;
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// python's server picks a free port and says which.
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
+                                     '--directory', siteDir, '0'],
+                         { stdio: ['ignore', 'pipe', 'pipe'] });
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const found = /port (\d+)/.exec(text);
+      if (found) resolve({ server, port: Number(found[1]) });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped: ' + code)));
+    setTimeout(() => reject(new Error('the server did not start')), 10000);
+  });
+}
+
+// Every console line of the page, and a wait for one that matches.
+function watchConsole(page) {
+  const lines = [];
+  const waiters = [];
+  page.on('console', (message) => {
+    const line = message.text();
+    lines.push(line);
+    for (const w of waiters.slice()) {
+      if (w.pattern.test(line)) {
+        waiters.splice(waiters.indexOf(w), 1);
+        w.resolve(line);
+      }
+    }
+  });
+  page.on('pageerror', (error) => lines.push('[pageerror] ' + error.message));
+  return {
+    lines,
+    waitFor(pattern) {
+      const seen = lines.find((l) => pattern.test(l));
+      if (seen) return Promise.resolve(seen);
+      return new Promise((resolve, reject) => {
+        waiters.push({ pattern, resolve });
+        setTimeout(() => reject(new Error('no console line ' + pattern + '; saw:\n' +
+                                          lines.slice(-20).join('\n'))), kTimeoutMs);
+      });
+    },
+    clear() {
+      lines.length = 0;
+    },
+  };
+}
+
+async function visit(page, consoleLines, url, name) {
+  consoleLines.clear();
+  await page.goto(url, { waitUntil: 'load' });
+  const first = await consoleLines.waitFor(/^\[page\] first frame \d+ ms/);
+  const kept = await consoleLines.waitFor(/^\[page\] preferences: \d+ values/);
+  await consoleLines.waitFor(/^\[scene\] Mainmenu$/);
+  await page.screenshot({ path: path.join(outDir, name + '.png') });
+  const errors = consoleLines.lines.filter((l) => /^\[(error|pageerror)\]/.test(l));
+  if (errors.length) fail('errors on the page:\n' + errors.join('\n'));
+  console.log(name + ': ' + first + '; ' + kept);
+  return Number(/preferences: (\d+)/.exec(kept)[1]);
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const { server, port } = await serve();
+  const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'bluelight-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  try {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+    const consoleLines = watchConsole(page);
+    const url = 'http://127.0.0.1:' + port + '/';
+
+    const before = await visit(page, consoleLines, url, 'first_visit');
+    if (before !== 0) fail('a fresh profile already had ' + before + ' preference values');
+    // Sharp: the drawing buffer has the device's pixels; sideways, no turn notice.
+    const sizes = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, turn: document.getElementById('turn').hidden };
+    });
+    if (sizes.w !== phone.width * 3 || sizes.h !== phone.height * 3)
+      fail('the canvas is ' + sizes.w + 'x' + sizes.h + ', not at the device pixel ratio');
+    if (!sizes.turn) fail('the turn-your-phone notice shows in landscape');
+
+    // The store's writes reach IndexedDB; after a reload they are read back.
+    await page.waitForFunction(() => Module.storageCopies > 0 && Module.storageIdle(),
+                               { timeout: kTimeoutMs });
+    const after = await visit(page, consoleLines, url, 'reload');
+    if (after === 0) fail('the preferences did not survive the reload');
+
+    // Taps through the menus to the first level, with touch events. In a 16:9 window the UI
+    // canvas is exactly 1280 x 720, here half of that in CSS pixels: the buttons' centres of
+    // the menu_taps scenario, halved.
+    await page.setViewport({ ...phone, width: 640, height: 360, deviceScaleFactor: 2 });
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const tap = async (x, y) => {
+      await page.touchscreen.tap(x / 2, y / 2);
+      await pause(600);
+    };
+    await tap(640, 400);  // Play: the garage
+    consoleLines.clear();
+    await tap(640, 635);  // Select: the modes; an interstitial follows, and closes by itself
+    await consoleLines.waitFor(/^\[info\] intersitial ad closed$/);
+    await pause(500);
+    await tap(640, 360);  // Career: the levels
+    await tap(200, 360);  // the first level: an interstitial, then the loading screen
+    await consoleLines.waitFor(/^\[scene\] Gameplay$/);
+    await page.screenshot({ path: path.join(outDir, 'level.png') });
+
+    // A hidden tab is the app going to the background; showing it again is the return, after
+    // which the app-open ad comes up.
+    await page.evaluate(() => {
+      const show = (hidden) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+        Object.defineProperty(document, 'visibilityState',
+                              { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      show(true);
+      setTimeout(() => show(false), 300);
+    });
+    await consoleLines.waitFor(/^\[info\] App open ad full screen content opened\.$/);
+
+    // Held upright, the page asks to turn the phone.
+    await page.setViewport({ ...phone, width: phone.height, height: phone.width,
+                             isLandscape: false });
+    await page.waitForFunction(() => !document.getElementById('turn').hidden,
+                               { timeout: kTimeoutMs });
+    await page.screenshot({ path: path.join(outDir, 'upright.png') });
+    console.log('page test passed');
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error('page test failed: ' + error.message);
+  process.exit(1);
+});
