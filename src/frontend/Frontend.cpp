@@ -14,6 +14,7 @@
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RealTimePace.h"
+#include "platform/AdOverlay.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneFile.h"
@@ -139,6 +140,12 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         // The demo has nobody to close a full-screen ad: the stand-in closes each by itself.
         const std::string adsError = app.standInCommand({"ads", "autoclose", "3"});
         if (!adsError.empty()) GameWindow::report("autoplay: " + adsError);
+    } else {
+        // A person plays: the test ads wait for their clicks, a rewarded one pays when watched
+        // to the end, and the consent form asks them, as a phone's first start does.
+        AdOverlay::setPlayerPresent(true);
+        const std::string consentError = app.standInCommand({"consent", "form", "shown"});
+        if (!consentError.empty()) GameWindow::report(consentError);
     }
     std::string bootError = app.boot(GameApp::kLaunchScene);
     if (!bootError.empty()) {
