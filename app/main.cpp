@@ -17,6 +17,7 @@
 #include "frontend/Frontend.h"
 #endif
 #include "physics/StartPointCheck.h"
+#include "platform/AdOverlay.h"
 #include "platform/AssetFiles.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
@@ -84,6 +85,7 @@ int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
     bl::Transcript transcript(std::cout);
     bl::GameApp app({dataDir, {}, recording->seed}, transcript);
     for (const auto& [key, value] : recording->prefs) app.store().setInt(key, value);
+    bl::AdOverlay::setPlayerPresent(recording->playerPresent);
     bl::ScriptRunner runner(app, transcript, std::cerr);
     const int status = bl::replayRecording(*recording, runner);
     transcript.flush();

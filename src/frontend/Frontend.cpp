@@ -122,13 +122,12 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     GameApp app({dataDir, prefs, 1}, transcript);
     std::unique_ptr<InputRecorder> recorder;
     if (!play.recordFile.empty()) {
-        recorder = InputRecorder::open(play.recordFile,
-                                       {1, sceneFolder(dataDir), app.store().entries()}, error);
+        recorder = InputRecorder::open(
+            play.recordFile, {1, sceneFolder(dataDir), app.store().entries(), true}, error);
         if (!recorder) {
             std::cerr << "bluelight: " << error << '\n';
             return 1;
         }
-        recorder->command(0, std::string("boot ") + GameApp::kLaunchScene);
     }
     app.setWorldHook([&](World& world) {
         world.setDrawHook([&] { window->draw(world); });
@@ -146,7 +145,9 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         AdOverlay::setPlayerPresent(true);
         const std::string consentError = app.standInCommand({"consent", "form", "shown"});
         if (!consentError.empty()) GameWindow::report(consentError);
+        if (recorder) recorder->command(0, "consent form shown");
     }
+    if (recorder) recorder->command(0, std::string("boot ") + GameApp::kLaunchScene);
     std::string bootError = app.boot(GameApp::kLaunchScene);
     if (!bootError.empty()) {
         transcript.flush();
