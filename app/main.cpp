@@ -1,11 +1,13 @@
 // bluelight: the game. Headless, it plays a driver script frame by frame; with --window, the
 // same script against the drawn game; with --replay, a recorded run; with --check-data it
 // checks every scene file; otherwise it is the game in a window.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "audio/SoundBank.h"
 #include "driver/CommandLine.h"
 #include "driver/GameApp.h"
 #include "driver/InputRecorder.h"
@@ -101,6 +103,11 @@ int checkData(const std::string& dataDir) {
                                 return bl::AssetFiles::checkSceneAssets(scene, label, assets);
                             });
     if (error.empty()) error = bl::checkStartPoints(dataDir);
+    // Every sound description reads soundly, not only those a scene names.
+    std::error_code ec;
+    if (error.empty() &&
+        std::filesystem::is_directory(std::filesystem::path(assets) / "sounds", ec))
+        error = bl::checkSoundFiles(assets);
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;
