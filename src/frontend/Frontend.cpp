@@ -92,6 +92,7 @@ std::unique_ptr<DrawnScript> DrawnScript::attach(GameApp& app, ScriptRunner& run
     options.dataDir = dataDir;
     auto window = GameWindow::open(options, error);
     if (!window) return nullptr;
+    window->loadSounds();
     return std::make_unique<DrawnScriptRun>(app, runner, std::move(window));
 }
 
@@ -159,6 +160,7 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool playing = true;
+    bool soundsLoaded = false;
     while (playing && app.running()) {
         int width = 0, height = 0;
         SDL_GetWindowSize(window->window().sdl(), &width, &height);
@@ -192,6 +194,12 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         window->hear(*app.world());
         window->show();
         transcript.flush();
+        if (!soundsLoaded) {
+            // The first frame is on screen; the time the sounds take is no frame's game time.
+            window->loadSounds();
+            soundsLoaded = true;
+            last = SDL_GetPerformanceCounter();
+        }
         if (app.services().quitRequested()) playing = false;
         // Without vsync (some drivers ignore it) the loop would spin as fast as it can.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
