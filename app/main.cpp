@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
 #ifdef BL_DESKTOP
     if (cl.mode == bl::CommandLine::Mode::Window) return runScript(cl, dataDir);
-    return bl::playInWindow(assetFolder(dataDir));
+    return bl::playInWindow(assetFolder(dataDir), {cl.recordFile, cl.autoplay});
 #else
     std::cerr << "bluelight: this build has no window (configure with -DBL_DESKTOP=ON).\n"
                  "To watch the game play its scripted demo headless, run scripts/play;\n"

@@ -6,15 +6,17 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "bot/Autoplay.h"
 #include "driver/GameApp.h"
+#include "driver/InputRecorder.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RealTimePace.h"
-#include "platform/AdOverlay.h"
 #include "platform/Log.h"
-#include "platform/StandIn.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneFile.h"
 #include "platform/UiCanvas.h"
 #include "platform/UserPaths.h"
 #include "platform/World.h"
@@ -92,7 +94,7 @@ std::unique_ptr<DrawnScript> DrawnScript::attach(GameApp& app, ScriptRunner& run
     return std::make_unique<DrawnScriptRun>(app, runner, std::move(window));
 }
 
-int playInWindow(const std::string& dataDir) {
+int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     GameWindow::Options options;
     options.dataDir = dataDir;
     std::string error;
@@ -102,25 +104,54 @@ int playInWindow(const std::string& dataDir) {
         return 1;
     }
 
-    std::filesystem::path prefs = UserPaths::preferencesFile();
-    std::string folderError;
-    if (prefs.empty() || !UserPaths::makePrivateFolder(prefs.parent_path(), folderError)) {
-        GameWindow::report("no folder for the preferences (" +
-                           (prefs.empty() ? std::string("no home folder") : folderError) +
-                           "); progress is kept for this run only");
-        prefs.clear();
+    // The demo plays from a fresh start (a temporary store) and leaves the player's own
+    // progress as it was.
+    std::filesystem::path prefs;
+    if (!play.autoplay) {
+        prefs = UserPaths::preferencesFile();
+        std::string folderError;
+        if (prefs.empty() || !UserPaths::makePrivateFolder(prefs.parent_path(), folderError)) {
+            GameWindow::report("no folder for the preferences (" +
+                               (prefs.empty() ? std::string("no home folder") : folderError) +
+                               "); progress is kept for this run only");
+            prefs.clear();
+        }
     }
     Transcript transcript(std::cout);
     GameApp app({dataDir, prefs, 1}, transcript);
-    // A person plays: the test ads wait for their clicks, a rewarded one pays when watched to
-    // the end, and the consent form asks them, as a phone's first start does.
-    AdOverlay::setPlayerPresent(true);
-    for (const auto& standIn : app.standIns()) {
-        const auto words = standIn->commandWords();
-        if (std::find(words.begin(), words.end(), "consent") != words.end())
-            standIn->command({"consent", "form", "shown"}, false);
+    std::unique_ptr<InputRecorder> recorder;
+    if (!play.recordFile.empty()) {
+        recorder = InputRecorder::open(play.recordFile,
+                                       {1, sceneFolder(dataDir), app.store().entries()}, error);
+        if (!recorder) {
+            std::cerr << "bluelight: " << error << '\n';
+            return 1;
+        }
     }
-    app.setWorldHook([&](World& world) { world.setDrawHook([&] { window->draw(world); }); });
+    app.setWorldHook([&](World& world) {
+        world.setDrawHook([&] { window->draw(world); });
+        if (recorder) recorder->attach(world);
+    });
+    Autoplay autoplay;
+    // The stand-ins set up for who is at the screen, recorded so that a replay finds them so.
+    auto setUp = [&](const std::vector<std::string>& words) {
+        const std::string setUpError = app.standInCommand(words);
+        if (!setUpError.empty()) GameWindow::report(setUpError);
+        std::string line;
+        for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+        if (recorder) recorder->command(0, line);
+    };
+    if (play.autoplay) {
+        autoplay.setDemoMode(true);
+        // The demo has nobody to close a full-screen ad: the stand-in closes each by itself.
+        setUp({"ads", "autoclose", "3"});
+    } else {
+        // A person plays: the test ads wait for their clicks, a rewarded one pays when watched
+        // to the end, and the consent form asks them, as a phone's first start does.
+        setUp({"ads", "player", "present"});
+        setUp({"consent", "form", "shown"});
+    }
+    if (recorder) recorder->command(0, std::string("boot ") + GameApp::kLaunchScene);
     std::string bootError = app.boot(GameApp::kLaunchScene);
     if (!bootError.empty()) {
         transcript.flush();
@@ -139,6 +170,11 @@ int playInWindow(const std::string& dataDir) {
         app.world()->canvas().setSize(UiCanvas::sizeFor(width, height));
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            // The demo is watched, not played: Escape leaves it.
+            if (play.autoplay && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+                playing = false;
+                break;
+            }
             switch (events.translate(event, *app.world(), width, height)) {
                 case EventTranslator::Action::Quit:
                     playing = false;
@@ -155,6 +191,7 @@ int playInWindow(const std::string& dataDir) {
         // A stall (a dragged window, a debugger) is not a leap of game time.
         double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
         last = now;
+        if (play.autoplay) autoplay.beforeFrame(*app.world(), dt);
         app.world()->step(dt);
         window->hear(*app.world());
         window->show();
@@ -165,6 +202,7 @@ int playInWindow(const std::string& dataDir) {
         if (spent < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - spent) * 1000) + 1);
     }
     app.endRun();
+    if (recorder) recorder->finish();
     transcript.flush();
     return 0;
 }

@@ -22,11 +22,14 @@ bool RealTimePace::soundToFile() {
 }
 
 void RealTimePace::wait(double realTime) {
-    if (!started_) {
+    // A restart of the app counts its real time from 0 again.
+    if (!started_ || realTime < last_) {
         started_ = true;
+        last_ = realTime;
         origin_ = realTime - wallSeconds();
         return;
     }
+    last_ = realTime;
     const double ahead = realTime - origin_ - wallSeconds();
     if (ahead > 0) SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
 }
