@@ -35,6 +35,12 @@ TEST(AssetFiles, TheCheckNamesTheFileAndTheObjectThatAsksForIt) {
          "a plain name"},
         {R"({"class": "Image", "sprite": "no_such_sprite"})",
          "scenes/T.json: /Thing: components[0] Image: sprite "},
+        {R"({"class": "AudioSource", "clip": "sfx/coin_pickup"})", ""},
+        {R"({"class": "AudioSource", "clip": "sfx/no_such_clip"})",
+         "scenes/T.json: /Thing: components[0] AudioSource: clip "},
+        {R"({"class": "AudioSource", "clip": "sfx/../../scenes/Gameplay"})",
+         "scenes/T.json: /Thing: components[0] AudioSource: clip \"sfx/../../scenes/Gameplay\" "
+         "is not a plain name"},
     };
     for (const auto& [component, expected] : cases) {
         std::string said = checkOne(component);

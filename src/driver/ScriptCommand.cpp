@@ -156,16 +156,12 @@ std::string checkShape(ScriptCommand& c) {
             return isSeconds(arg(1)) ? "" : usage(c, "init-latency S");
         if (n == 2 && arg(0) == "autoclose")
             return arg(1) == "off" || isSeconds(arg(1)) ? "" : usage(c, "autoclose S | off");
-        if (n == 2 && arg(0) == "player")
-            return arg(1) == "present" || arg(1) == "absent" ? ""
-                                                             : usage(c, "player present | absent");
         if (n >= 2 && oneOf(arg(0), kAdFormats)) {
             if (n == 2 && (arg(1) == "fill" || arg(1) == "nofill" || arg(1) == "expire")) return "";
             if (n == 3 && arg(1) == "latency" && isSeconds(arg(2))) return "";
         }
         return usage(c,
-                     "FORMAT fill|nofill|latency S|expire, init-latency S, autoclose S|off or "
-                     "player present|absent "
+                     "FORMAT fill|nofill|latency S|expire, init-latency S or autoclose S|off "
                      "(FORMAT: banner, interstitial, appopen, rewarded, rewardedinterstitial)");
     }
     if (name == "ad") {

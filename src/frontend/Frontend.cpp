@@ -14,6 +14,7 @@
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RealTimePace.h"
+#include "platform/AdOverlay.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneFile.h"
@@ -121,8 +122,8 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     GameApp app({dataDir, prefs, 1}, transcript);
     std::unique_ptr<InputRecorder> recorder;
     if (!play.recordFile.empty()) {
-        recorder = InputRecorder::open(play.recordFile,
-                                       {1, sceneFolder(dataDir), app.store().entries()}, error);
+        recorder = InputRecorder::open(
+            play.recordFile, {1, sceneFolder(dataDir), app.store().entries(), true}, error);
         if (!recorder) {
             std::cerr << "bluelight: " << error << '\n';
             return 1;
@@ -148,7 +149,7 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     } else {
         // A person plays: the test ads wait for their clicks, a rewarded one pays when watched
         // to the end, and the consent form asks them, as a phone's first start does.
-        setUp({"ads", "player", "present"});
+        AdOverlay::setPlayerPresent(true);
         setUp({"consent", "form", "shown"});
     }
     if (recorder) recorder->command(0, std::string("boot ") + GameApp::kLaunchScene);

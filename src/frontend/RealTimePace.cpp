@@ -30,8 +30,15 @@ void RealTimePace::wait(double realTime) {
         return;
     }
     last_ = realTime;
-    const double ahead = realTime - origin_ - wallSeconds();
-    if (ahead > 0) SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
+    const double now = wallSeconds();
+    const double ahead = realTime - origin_ - now;
+    if (ahead > 0) {
+        SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
+    } else {
+        // A frame that took longer than its time (a scene load, a busy machine) is not made up
+        // by rushing the next ones: each still lasts its own time on the wall clock.
+        origin_ = realTime - now;
+    }
 }
 
 }  // namespace bl

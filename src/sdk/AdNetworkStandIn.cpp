@@ -365,14 +365,6 @@ std::string AdNetworkStandIn::command(const std::vector<std::string>& words) {
         autoclose_ = *seconds;
         return "";
     }
-    if (what == "player") {
-        // Someone at the screen (the played game and its replay): rewarded ads pay when their
-        // countdown ends and the consent form waits for a choice.
-        if (words.size() != 3 || (words[2] != "present" && words[2] != "absent"))
-            return "ads player takes present or absent";
-        AdOverlay::setPlayerPresent(words[2] == "present");
-        return "";
-    }
     if (const auto format = formatNamed(what)) return formatCommand(*format, words);
     return "ads: unknown format or setting '" + what + "'";
 }
