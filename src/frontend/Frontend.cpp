@@ -135,18 +135,23 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         if (recorder) recorder->attach(world);
     });
     Autoplay autoplay;
+    // The stand-ins set up for who is at the screen, recorded so that a replay finds them so.
+    auto setUp = [&](const std::vector<std::string>& words) {
+        const std::string setUpError = app.standInCommand(words);
+        if (!setUpError.empty()) GameWindow::report(setUpError);
+        std::string line;
+        for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+        if (recorder) recorder->command(0, line);
+    };
     if (play.autoplay) {
         autoplay.setDemoMode(true);
         // The demo has nobody to close a full-screen ad: the stand-in closes each by itself.
-        const std::string adsError = app.standInCommand({"ads", "autoclose", "3"});
-        if (!adsError.empty()) GameWindow::report("autoplay: " + adsError);
+        setUp({"ads", "autoclose", "3"});
     } else {
         // A person plays: the test ads wait for their clicks, a rewarded one pays when watched
         // to the end, and the consent form asks them, as a phone's first start does.
         AdOverlay::setPlayerPresent(true);
-        const std::string consentError = app.standInCommand({"consent", "form", "shown"});
-        if (!consentError.empty()) GameWindow::report(consentError);
-        if (recorder) recorder->command(0, "consent form shown");
+        setUp({"consent", "form", "shown"});
     }
     if (recorder) recorder->command(0, std::string("boot ") + GameApp::kLaunchScene);
     std::string bootError = app.boot(GameApp::kLaunchScene);
