@@ -35,6 +35,9 @@ TEST(AssetFiles, TheCheckNamesTheFileAndTheObjectThatAsksForIt) {
          "a plain name"},
         {R"({"class": "Image", "sprite": "no_such_sprite"})",
          "scenes/T.json: /Thing: components[0] Image: sprite "},
+        {R"({"class": "PropRow", "models": ["tree", "lamp_post"]})", ""},
+        {R"({"class": "PropRow", "models": ["tree", "ghost"]})",
+         "scenes/T.json: /Thing: components[0] PropRow: model "},
     };
     for (const auto& [component, expected] : cases) {
         std::string said = checkOne(component);
