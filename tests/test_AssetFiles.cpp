@@ -41,6 +41,9 @@ TEST(AssetFiles, TheCheckNamesTheFileAndTheObjectThatAsksForIt) {
         {R"({"class": "AudioSource", "clip": "sfx/../../scenes/Gameplay"})",
          "scenes/T.json: /Thing: components[0] AudioSource: clip \"sfx/../../scenes/Gameplay\" "
          "is not a plain name"},
+        {R"({"class": "PropRow", "models": ["tree", "lamp_post"]})", ""},
+        {R"({"class": "PropRow", "models": ["tree", "ghost"]})",
+         "scenes/T.json: /Thing: components[0] PropRow: model "},
     };
     for (const auto& [component, expected] : cases) {
         std::string said = checkOne(component);

@@ -44,6 +44,10 @@ const View kViews[] = {
     {"level0_street",
      {"prefs CurrentLevelGameplay 0", "boot Gameplay", "frames 1",
       "set /Level0/OpeningCutscene.active false", "frames 1"}},
+    // Level 4 after its opening: the driving camera down the valley between rows of pines.
+    {"level4_driving",
+     {"prefs CurrentLevelGameplay 4", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
+      "press /EngineButton", "drive 1 0", "frames 240"}},
 };
 
 // The game at one of its views, in an offscreen window of its own.

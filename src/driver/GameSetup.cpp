@@ -3,6 +3,7 @@
 #include "platform/CityBlock.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
+#include "platform/PropRow.h"
 #include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/SceneLook.h"
@@ -44,6 +45,7 @@ void registerGameClasses(Registry& registry) {
     Camera::registerClass(registry);
     SceneLook::registerClass(registry);
     CityBlock::registerClass(registry);
+    PropRow::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);
     registerShooterClasses(registry);

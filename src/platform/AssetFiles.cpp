@@ -54,6 +54,8 @@ std::string checkValue(const FieldInfo& field, const BlueprintValue& value,
             if (value.text.empty()) return "";
             if (field.name == "model" || field.name == "font")
                 return checkName(field.name, value.text, dataDir);
+            // A prop row's list of models, entry by entry.
+            if (field.name == "models") return checkName("model", value.text, dataDir);
             // A folder of scenes without sounds (a test's fixture) is checked for its scenes only.
             std::error_code ec;
             if (field.name == "clip" && fs::is_directory(dataDir / "sounds", ec)) {

@@ -1,10 +1,11 @@
 #include "platform/CityBlock.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
+#include "platform/CityRandom.h"
+#include "platform/Footprint.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -16,54 +17,6 @@ namespace bl {
 namespace {
 
 constexpr float kRouteWidth = 10.0f;  // what an AI car's route needs free, either side included
-
-// A small generator of our own, so that a block looks the same on every build and library.
-class BlockRandom {
-public:
-    explicit BlockRandom(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
-    uint32_t next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
-    float unit() { return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24); }
-    float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
-
-private:
-    uint32_t state_;
-};
-
-// A rectangle in the ground plane: centre, unit axes and half extents along them.
-struct Footprint {
-    float cx, cz;
-    float ax, az;  // first axis
-    float half0, half1;
-
-    // Separating-axis test of two rectangles.
-    bool overlaps(const Footprint& o) const {
-        const std::array<std::array<float, 2>, 4> axes = {
-            {{ax, az}, {-az, ax}, {o.ax, o.az}, {-o.az, o.ax}}};
-        for (const auto& axis : axes) {
-            auto radius = [&](const Footprint& f) {
-                float a = std::fabs(axis[0] * f.ax + axis[1] * f.az);
-                float b = std::fabs(axis[0] * -f.az + axis[1] * f.ax);
-                return f.half0 * a + f.half1 * b;
-            };
-            float distance = std::fabs(axis[0] * (o.cx - cx) + axis[1] * (o.cz - cz));
-            if (distance > radius(*this) + radius(o)) return false;
-        }
-        return true;
-    }
-};
-
-Footprint footprintOf(const SceneObject& object, Vec3 localCentre, float halfX, float halfZ) {
-    Vec3 centre = object.position() + object.rotation() * localCentre;
-    Vec3 axis = object.rotation() * Vec3(1, 0, 0);
-    float length = std::hypot(axis.x, axis.z);
-    if (length < 1e-6f) axis = Vec3(1, 0, 0), length = 1;
-    return {centre.x, centre.z, axis.x / length, axis.z / length, halfX, halfZ};
-}
 
 // A strip of `width` along the leg from a to b.
 Footprint legBetween(const Vec3& a, const Vec3& b, float width) {
@@ -127,7 +80,7 @@ void CityBlock::awake() {
     const std::vector<Vec3>& colours = palette.empty() ? defaultPalette() : palette;
     const int lo = std::max(1, std::min(minStoreys, maxStoreys));
     const int hi = std::max(lo, maxStoreys);
-    BlockRandom random(static_cast<uint32_t>(seed));
+    CityRandom random(static_cast<uint32_t>(seed));
 
     const int columns = std::max(0, static_cast<int>(size.x / lot));
     const int rows = std::max(0, static_cast<int>(size.z / lot));
