@@ -1,11 +1,13 @@
 // bluelight: the game. Headless, it plays a driver script frame by frame; with --window, the
 // same script against the drawn game; with --replay, a recorded run; with --check-data it
 // checks every scene file; otherwise it is the game in a window.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "audio/SoundBank.h"
 #include "driver/CommandLine.h"
 #include "driver/GameApp.h"
 #include "driver/InputRecorder.h"
@@ -17,6 +19,7 @@
 #include "frontend/Frontend.h"
 #endif
 #include "physics/StartPointCheck.h"
+#include "platform/AdOverlay.h"
 #include "platform/AssetFiles.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
@@ -84,6 +87,7 @@ int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
     bl::Transcript transcript(std::cout);
     bl::GameApp app({dataDir, {}, recording->seed}, transcript);
     for (const auto& [key, value] : recording->prefs) app.store().setInt(key, value);
+    bl::AdOverlay::setPlayerPresent(recording->playerPresent);
     bl::ScriptRunner runner(app, transcript, std::cerr);
     const int status = bl::replayRecording(*recording, runner);
     transcript.flush();
@@ -99,6 +103,11 @@ int checkData(const std::string& dataDir) {
                                 return bl::AssetFiles::checkSceneAssets(scene, label, assets);
                             });
     if (error.empty()) error = bl::checkStartPoints(dataDir);
+    // Every sound description reads soundly, not only those a scene names.
+    std::error_code ec;
+    if (error.empty() &&
+        std::filesystem::is_directory(std::filesystem::path(assets) / "sounds", ec))
+        error = bl::checkSoundFiles(assets);
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;
@@ -134,7 +143,7 @@ int main(int argc, char** argv) {
     }
 #ifdef BL_DESKTOP
     if (cl.mode == bl::CommandLine::Mode::Window) return runScript(cl, dataDir);
-    return bl::playInWindow(assetFolder(dataDir));
+    return bl::playInWindow(assetFolder(dataDir), {cl.recordFile, cl.autoplay});
 #else
     std::cerr << "bluelight: this build has no window (configure with -DBL_DESKTOP=ON).\n"
                  "To watch the game play its scripted demo headless, run scripts/play;\n"

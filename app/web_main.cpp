@@ -1,8 +1,8 @@
-// bluelight in a browser tab: the same app as the headless driver's, stepped once per browser
-// frame on real time. Its preferences live in the page's IndexedDB store (mounted by the page's
-// script before main), its scene files in the packed data. Until the window's front end runs
-// in the page, the page shows the game's lines and its current scene; touches, the mouse and
-// keys already reach the game's input queue, so its buttons work.
+// bluelight in a browser tab: the drawn game of the desktop (its window is the page's canvas,
+// WebGL 2), stepped once per browser frame on real time. Its preferences live in the page's
+// IndexedDB store (mounted by the page's script before main), its data in the packed data.
+// Where WebGL 2 cannot be had, the page shows the game's lines instead, and touches, the mouse
+// and keys reach the game's input queue from the page's own handlers.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -12,9 +12,13 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "driver/GameApp.h"
 #include "driver/HeadlessServices.h"
 #include "driver/Transcript.h"
+#include "frontend/EventTranslator.h"
+#include "frontend/GameWindow.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -61,6 +65,8 @@ struct Page {
     bl::Transcript transcript{std::cout};
     std::unique_ptr<bl::GameApp> app;
     std::unique_ptr<PageServices> services;
+    std::unique_ptr<bl::GameWindow> window;  // the drawn game; none: the page's placeholder
+    bl::EventTranslator events;
     double lastFrameMs = 0;
     bool drawn = false;
     long primaryTouch = -1;  // the finger that is the primary pointer, or -1
@@ -152,11 +158,21 @@ void frame() {
     emscripten_get_element_css_size("#canvas", &page->cssWidth, &page->cssHeight);
     page->app->world()->canvas().setSize(
         bl::UiCanvas::sizeFor(static_cast<int>(page->cssWidth), static_cast<int>(page->cssHeight)));
+    if (page->window) {
+        // The same events as the desktop's, from SDL's browser backend.
+        SDL_Event event;
+        const int w = static_cast<int>(page->cssWidth), h = static_cast<int>(page->cssHeight);
+        while (SDL_PollEvent(&event)) page->events.translate(event, *page->app->world(), w, h);
+    }
     const double nowMs = emscripten_get_now();
     const double dt = std::clamp((nowMs - page->lastFrameMs) / 1000.0, 0.0, kLongestFrame);
     page->lastFrameMs = nowMs;
     bl::GameApp& app = *page->app;
     app.world()->step(dt);
+    if (page->window) {
+        page->window->hear(*app.world());
+        page->window->show();
+    }
     // A page cannot close itself: quitting goes back to the main menu's start instead.
     if (app.services().quitRequested()) {
         bl::Log::info("a page cannot quit; back to the main menu");
@@ -201,18 +217,38 @@ int main() {
     std::cout << "[page] preferences: " << page->app->store().entries().size()
               << " values kept from earlier visits\n";
     closeAdsByThemselves(*page->app);
+    // The drawn game, as on the desktop: the window is the page's canvas.
+    bl::GameWindow::Options options;
+    options.window.width = 1280;
+    options.window.height = 720;
+    options.window.resizable = true;
+    options.dataDir = "/data";
+    // SDL's browser audio stopped the tab in headless Chromium: silent until that is mended.
+    options.sound = false;
+    std::string error;
+    page->window = bl::GameWindow::open(options, error);
+    if (page->window) {
+        page->app->setWorldHook(
+            [](bl::World& world) { world.setDrawHook([&world] { page->window->draw(world); }); });
+    } else {
+        bl::Log::error("page: no WebGL 2 (" + error + "); the page shows the game's lines");
+        emscripten_run_script("Module.placeholder = true;");
+    }
     page->app->boot(bl::GameApp::kLaunchScene);
     page->lastFrameMs = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
-    emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, touched);
-    emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, touched);
-    emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, touched);
-    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, touched);
-    emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, moused);
-    emscripten_set_mouseup_callback("#canvas", nullptr, EM_FALSE, moused);
-    emscripten_set_mousemove_callback("#canvas", nullptr, EM_FALSE, moused);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
+    // Without the window SDL takes no input: the page feeds the game's input queue itself.
+    if (!page->window) {
+        emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, touched);
+        emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, touched);
+        emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, touched);
+        emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, touched);
+        emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, moused);
+        emscripten_set_mouseup_callback("#canvas", nullptr, EM_FALSE, moused);
+        emscripten_set_mousemove_callback("#canvas", nullptr, EM_FALSE, moused);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
+    }
     // Zero: the browser's own frame rate (requestAnimationFrame).
     emscripten_set_main_loop(frame, 0, false);
     return 0;

@@ -1,8 +1,9 @@
 // One frame of the gameplay scene, from the real scene file, in each phase of a level: the
 // opening cutscene, driving, the chase, the fight on foot (the completion check asks the tag
-// index every frame), the pause and the completion panel.
+// index every frame), the pause and the completion panel, with the heap allocations of a frame.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "GameplayScene.h"
 
 namespace bl::bench {
@@ -18,7 +19,10 @@ void frame(benchmark::State& state, int32_t level, Phase phase) {
         state.SkipWithError("the scene did not reach the phase");
         return;
     }
+    const uint64_t before = allocationCount();
     for (auto _ : state) scene.world.step(kFrame);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // The opening lasts 29 s of game time: 1500 frames stay inside it.

@@ -2,7 +2,9 @@
 // the road beside the patrol car and the getaway car, and a static city of 2,000 buildings
 // (in blocks of ten, as a generator lays them out) around the ring road. A frame of 0.02 s
 // holds exactly one physics step; a frame of 1/60 s is a headless frame while driving. Both
-// count the frame's heap allocations.
+// count the frame's heap allocations. The city is made of plain static colliders (each looked
+// at now and then in case it moved) or, as a city block makes its buildings, of fixed ones;
+// PhysicsStep times the physics step alone, without the frame around it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,9 +27,9 @@ float toSegment(float x, float z, const Vec3& a, const Vec3& b) {
 struct BusiestLevel : GameplayScene {
     int buildings = 0;
 
-    BusiestLevel() : GameplayScene(2, Phase::Chase) {
+    explicit BusiestLevel(bool fixedCity) : GameplayScene(2, Phase::Chase) {
         if (!game) return;
-        addCity(2000);
+        addCity(2000, fixedCity);
         // Every other vehicle rolls along beside the patrol car.
         float lane = 8;
         for (std::size_t v = 1; v < game->PLAYER.size(); ++v, lane += 6)
@@ -41,7 +43,7 @@ struct BusiestLevel : GameplayScene {
         vehicle.getComponent<RigidBody>()->velocity = Vec3(0, 0, 12);
     }
 
-    void addCity(int count) {
+    void addCity(int count, bool fixed) {
         SceneObject* level = world.findByPath("/Level2");
         std::vector<Vec3> route;
         route.push_back(game->PLAYER[0]->position());
@@ -60,15 +62,18 @@ struct BusiestLevel : GameplayScene {
             }
             SceneObject& b = world.createObject("Building", block);
             b.setPosition({x, 0, z});
-            b.addComponent<Collider>()->size = Vec3(12, 20, 12);
+            auto* collider = b.addComponent<Collider>();
+            collider->size = Vec3(12, 20, 12);
+            collider->fixedInPlace = fixed;
             world.activate(b);
             ++buildings;
         }
     }
 };
 
-void busiestFrame(benchmark::State& state, double dt) {
-    BusiestLevel scene;
+// dt 0: the physics step alone.
+void busiestFrame(benchmark::State& state, double dt, bool fixedCity) {
+    BusiestLevel scene(fixedCity);
     if (!scene.game || !scene.inPhase(Phase::Chase)) {
         state.SkipWithError("the scene did not reach the chase");
         return;
@@ -78,7 +83,11 @@ void busiestFrame(benchmark::State& state, double dt) {
     scene.run(2.0);
     const uint64_t steps = scene.physics.steps();
     const uint64_t before = allocationCount();
-    for (auto _ : state) scene.world.step(dt);
+    if (dt > 0) {
+        for (auto _ : state) scene.world.step(dt);
+    } else {
+        for (auto _ : state) scene.physics.step(0.02f);
+    }
     state.counters["allocs/frame"] = benchmark::Counter(
         static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["steps/frame"] = benchmark::Counter(
@@ -87,8 +96,12 @@ void busiestFrame(benchmark::State& state, double dt) {
     state.counters["colliders"] = static_cast<double>(scene.physics.colliderCount());
 }
 
-BENCHMARK_CAPTURE(busiestFrame, OnePhysicsStep, 0.02)->Iterations(3000);
-BENCHMARK_CAPTURE(busiestFrame, HeadlessFrameDriving, 1.0 / 60.0)->Iterations(3000);
+BENCHMARK_CAPTURE(busiestFrame, OnePhysicsStep, 0.02, false)->Iterations(3000);
+BENCHMARK_CAPTURE(busiestFrame, HeadlessFrameDriving, 1.0 / 60.0, false)->Iterations(3000);
+BENCHMARK_CAPTURE(busiestFrame, PhysicsStep, 0.0, false)->Iterations(3000);
+BENCHMARK_CAPTURE(busiestFrame, OnePhysicsStep_fixedCity, 0.02, true)->Iterations(3000);
+BENCHMARK_CAPTURE(busiestFrame, HeadlessFrameDriving_fixedCity, 1.0 / 60.0, true)->Iterations(3000);
+BENCHMARK_CAPTURE(busiestFrame, PhysicsStep_fixedCity, 0.0, true)->Iterations(3000);
 
 }  // namespace
 }  // namespace bl::bench

@@ -52,7 +52,8 @@ foreach(package SDL2_image SDL2_ttf SDL2_mixer)
     target_link_libraries(${package}::${package} INTERFACE ${package}::${package}-static)
   endif()
 endforeach()
-# SDL2's audio calls back into wasm through dynCall, which emscripten leaves out unless asked.
+# SDL2's audio calls back into wasm through dynCall and resumes its audio context at the first
+# tap through autoResumeAudioContext; emscripten leaves both out unless asked.
 # The list is in a file: CMake cannot pass its '$' through Ninja and the shell.
 set_property(TARGET SDL2::SDL2-static APPEND PROPERTY INTERFACE_LINK_OPTIONS
              -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-funcs.json)

@@ -38,6 +38,12 @@ TEST(AssetFiles, TheCheckNamesTheFileAndTheObjectThatAsksForIt) {
         {R"({"class": "PropRow", "models": ["tree", "lamp_post"]})", ""},
         {R"({"class": "PropRow", "models": ["tree", "ghost"]})",
          "scenes/T.json: /Thing: components[0] PropRow: model "},
+        {R"({"class": "AudioSource", "clip": "sfx/coin_pickup"})", ""},
+        {R"({"class": "AudioSource", "clip": "sfx/no_such_clip"})",
+         "scenes/T.json: /Thing: components[0] AudioSource: clip "},
+        {R"({"class": "AudioSource", "clip": "sfx/../../scenes/Gameplay"})",
+         "scenes/T.json: /Thing: components[0] AudioSource: clip \"sfx/../../scenes/Gameplay\" "
+         "is not a plain name"},
     };
     for (const auto& [component, expected] : cases) {
         std::string said = checkOne(component);

@@ -38,6 +38,7 @@ TEST(CityBlock, FillsItsLotsWithSolidBuildingsWhenFirstActive) {
         EXPECT_EQ(mesh->surface, Surface::Building);
         EXPECT_EQ(collider->size, mesh->size);
         EXPECT_FALSE(collider->isTrigger);
+        EXPECT_TRUE(collider->fixedInPlace);  // the physics need not watch it move
         EXPECT_GE(mesh->size.y, 2 * b.storeyHeight - 1e-4f);
         EXPECT_LE(mesh->size.y, 8 * b.storeyHeight + 1e-4f);
         // Its base on the ground, inside its block.

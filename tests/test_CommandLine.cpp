@@ -35,6 +35,16 @@ TEST(CommandLine, ReadsEachWayOfRunning) {
     ASSERT_TRUE(CommandLine::parse({}, desktop, error));
     EXPECT_EQ(desktop.mode, Mode::Desktop);
     EXPECT_EQ(desktop.seed, 1u);
+    EXPECT_FALSE(desktop.autoplay);
+
+    CommandLine recorded;
+    ASSERT_TRUE(CommandLine::parse({"--record", "run.rec"}, recorded, error)) << error;
+    EXPECT_EQ(recorded.mode, Mode::Desktop);
+    EXPECT_EQ(recorded.recordFile, "run.rec");
+    CommandLine demo;
+    ASSERT_TRUE(CommandLine::parse({"--autoplay", "--data", "d"}, demo, error)) << error;
+    EXPECT_EQ(demo.mode, Mode::Desktop);
+    EXPECT_TRUE(demo.autoplay);
 }
 
 TEST(CommandLine, RejectsArgumentsThatMakeNoSense) {
@@ -52,6 +62,8 @@ TEST(CommandLine, RejectsArgumentsThatMakeNoSense) {
         {"--window", "--script", "s", "--size", "640"},
         {"--window", "--script", "s", "--size", "8x8"},
         {"--window", "--script", "s", "--size", "640x480x2"},
+        {"--autoplay", "--headless", "--script", "s"},
+        {"--autoplay", "--record", "run.rec"},
     };
     for (const auto& args : cases) {
         CommandLine cl;

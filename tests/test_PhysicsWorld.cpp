@@ -164,6 +164,41 @@ TEST_F(PhysicsWorldTest, AStaticColliderMovedByGameCodeFollowsWithinASweep) {
     EXPECT_NEAR(hit.distance, 29.0f, 1e-3f);
 }
 
+// A city of fixed buildings is never looked at again: a static collider that may move is
+// followed at the next step however big the city, and a fixed one still hears its switches,
+// coming back where its object stands.
+TEST_F(PhysicsWorldTest, FixedCollidersAreLeftAloneButForTheirSwitches) {
+    for (int i = 0; i < 1000; ++i) {
+        SceneObject& b = make("Building", {i * 20.0f, 0, 500});
+        box(b, {12, 20, 12}).fixedInPlace = true;
+        world.activate(b);
+    }
+    SceneObject& wall = make("Wall", {0, 0, 10});
+    box(wall, {4, 3, 2});
+    world.activate(wall);
+    SceneObject& shed = make("Shed", {10, 0, 10});
+    box(shed, {4, 3, 2}).fixedInPlace = true;
+    world.activate(shed);
+    world.step(0.02);
+    RaycastHit hit;
+    wall.setPosition({0, 0, 30});
+    world.step(0.02);
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_NEAR(hit.distance, 29.0f, 1e-3f);
+
+    shed.setActive(false);
+    world.step(0.02);
+    EXPECT_FALSE(Physics::raycast({10, 0, 0}, {0, 0, 1}, 100, hit));
+    shed.setPosition({10, 0, 40});
+    shed.setActive(true);
+    world.step(0.02);
+    ASSERT_TRUE(Physics::raycast({10, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.object, &shed);
+    EXPECT_NEAR(hit.distance, 39.0f, 1e-3f);
+    ASSERT_TRUE(Physics::raycast({200, 0, 0}, {0, 0, 1}, 1000, hit));
+    EXPECT_NEAR(hit.distance, 494.0f, 1e-3f);  // the buildings stand where they were made
+}
+
 TEST_F(PhysicsWorldTest, FrozenRotationKeepsTheHeadingThroughAGlancingBlow) {
     SceneObject& post = make("Post", {1.3f, 0, 10});
     box(post, {1, 1, 1});

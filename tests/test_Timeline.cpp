@@ -35,7 +35,7 @@ const char* const kCutscene = R"({"objects": [
      "subtitle": {"target": "/Cut/Subtitle", "lines": [
        {"time": 0, "text": ""}, {"time": 1, "text": "Hello"}, {"time": 3, "text": "Bye"}]}}],
    "children": [{"name": "Cam"}, {"name": "Car"}, {"name": "Man"},
-                {"name": "Subtitle", "components": [{"class": "Text"}]}]}
+                {"name": "Subtitle", "components": [{"class": "Text", "text": "unset"}]}]}
 ]})";
 
 std::string readError(const std::string& text) {
@@ -103,8 +103,11 @@ TEST_F(TimelineTest, SamplesAtAndBetweenKeys) {
 
 TEST_F(TimelineTest, PlaysInGameTimeFromItsActivation) {
     frames(30);  // inactive: nothing plays
+    EXPECT_TRUE(man->activeSelf());
     cut->setActive(true);
+    // The frame that shows it draws its first moment already.
     EXPECT_EQ(timeline().elapsed(), 0);
+    EXPECT_FALSE(man->activeSelf());
     EXPECT_EQ(subtitle->text(), "");
     frames(30);  // 0.5 s
     EXPECT_NEAR(cam->position().x, 2.5, 1e-3);

@@ -21,6 +21,8 @@ public:
     virtual void setVolume(int channel, float volume) = 0;
     // Whether anything still sounds there (a one-shot that reached its end does not).
     virtual bool busy(int channel) const = 0;
+    // Holds every channel where it is (the app is in the background), or lets them go on.
+    virtual void pauseAll(bool paused) = 0;
 };
 
 }  // namespace bl

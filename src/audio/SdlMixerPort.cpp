@@ -66,4 +66,11 @@ bool SdlMixerPort::busy(int channel) const {
     return channel >= 0 && channel < channels_ && Mix_Playing(channel) != 0;
 }
 
+void SdlMixerPort::pauseAll(bool paused) {
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 }  // namespace bl

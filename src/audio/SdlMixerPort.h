@@ -24,6 +24,7 @@ public:
     void stop(int channel) override;
     void setVolume(int channel, float volume) override;
     bool busy(int channel) const override;
+    void pauseAll(bool paused) override;
 
 private:
     int channels_ = 0;

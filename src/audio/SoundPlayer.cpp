@@ -37,6 +37,23 @@ void SoundPlayer::stopAll() {
 }
 
 void SoundPlayer::update(World& world) {
+    // A new run of the app: nothing of the old world is matched to the new one's sources.
+    if (world_ != &world || world.clock().frame < frame_) {
+        for (Tracked& t : tracked_) release(t.channel);
+        tracked_.clear();
+        world_ = &world;
+        background_ = false;
+        // The world goes before the player (the app's run ends before its window and sound).
+        world.addAppPauseHook([this](bool paused) { background_ = paused; });
+    }
+    frame_ = world.clock().frame;
+    // In the background nothing starts or stops; back, the channels follow the scene before
+    // they go on, so that what ended meanwhile is not heard again.
+    if (background_) {
+        if (!held_) port_.pauseAll(true);
+        held_ = true;
+        return;
+    }
     for (Tracked& t : tracked_) t.seen = false;
     world.findAll(std::type_index(typeid(AudioSource)), sources_);
     for (Component* component : sources_) {
@@ -57,6 +74,8 @@ void SoundPlayer::update(World& world) {
     }
     updateEngine();
     updateClicks();
+    if (held_) port_.pauseAll(false);
+    held_ = false;
 }
 
 SoundPlayer::Tracked& SoundPlayer::track(const AudioSource& source) {

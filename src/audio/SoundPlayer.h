@@ -21,7 +21,7 @@ class World;
 // that stops, goes inactive or is destroyed (a scene change destroys the old scene's) loses its
 // channel at once. Besides the scene's sources it plays the engine hum of the vehicle the
 // player drives, at a pitch that follows its speed, while that engine runs, and the click of
-// every button press.
+// every button press. While the app is in the background everything holds where it is.
 //
 // Nothing is allocated per frame once the scene's sources have been seen.
 class SoundPlayer {
@@ -72,6 +72,12 @@ private:
 
     MixerPort& port_;
     const SoundBank& bank_;
+    // The world last heard and its frame: another world (or one made where it was, whose frames
+    // count from 0 again) starts afresh.
+    const World* world_ = nullptr;
+    uint64_t frame_ = 0;
+    bool background_ = false;  // told by the world at the start of a frame
+    bool held_ = false;        // as the port was last told
     std::vector<Channel> channels_;
     std::vector<Tracked> tracked_;
     std::vector<Component*> sources_;  // this frame's, kept to keep its room

@@ -281,11 +281,21 @@ void Autoplay::followRoute(World& world, SceneObject& arrows, const CarPilot::Ca
     }
     enterLeg(Leg::Route);
     route_.advance(car.position);
+    holdDrive(pursue(route_, car, plannedSpeed(route_, std::fabs(car.speed)), dt));
+}
+
+DriveInput Autoplay::pursue(const Route& route, const CarPilot::Car& car, float wanted, float dt) {
     const float lookAhead = std::clamp(std::fabs(car.speed) * 0.4f, 6.0f, 20.0f);
-    Vec3 target = route_.pointAt(route_.progress() + lookAhead);
-    // Past the end, keep going through the last point rather than circling it.
-    const float wanted = plannedSpeed(route_, std::fabs(car.speed));
-    holdDrive(pilot_.steer(car, target, wanted, dt));
+    const float ahead = route.progress() + lookAhead;
+    Vec3 target = route.pointAt(ahead);
+    if (ahead > route.length() && route.length() > 1.0f) {
+        // Past the end, on through the last point along the last leg rather than circling it.
+        const Vec3 end = route.pointAt(route.length());
+        const Vec3 before = route.pointAt(route.length() - 1.0f);
+        const float over = ahead - route.length();
+        target = {end.x + (end.x - before.x) * over, end.y, end.z + (end.z - before.z) * over};
+    }
+    return pilot_.steer(car, target, wanted, dt);
 }
 
 void Autoplay::chase(SceneObject& suspect, const CarPilot::Car& car, float dt) {

@@ -53,6 +53,8 @@ private:
     void drive(World& world, float dt);
     void followRoute(World& world, SceneObject& arrows, const CarPilot::Car& car, float dt);
     void chase(SceneObject& suspect, const CarPilot::Car& car, float dt);
+    // Pure pursuit of a point a little ahead along `route` (on past its end).
+    DriveInput pursue(const Route& route, const CarPilot::Car& car, float wanted, float dt);
     void walk(World& world, float dt);
     // Forward, or a step aside when the last half second went nowhere.
     void walkOn(const SceneObject& self, float dt, ScriptedOnFoot& hands);

@@ -26,7 +26,8 @@ const char* CommandLine::usage() {
            "                 [--seed N]\n"
            "       bluelight --check-data [--data DIR]\n"
            "       bluelight --replay FILE [--data DIR]\n"
-           "       bluelight\n"
+           "       bluelight [--record FILE] [--data DIR]\n"
+           "       bluelight --autoplay [--data DIR]\n"
            "\n"
            "(no arguments) play the game in a window (F11: full screen)\n"
            "--headless     run a driver script without a window, frame by frame\n"
@@ -36,8 +37,11 @@ const char* CommandLine::usage() {
            "--check-data   check every scene file and the models, sprites and fonts they name\n"
            "--data DIR     the folder of the scene files, or a folder that holds scenes/\n"
            "               (default: the game's own)\n"
-           "--record FILE  (with --headless) every input of the run with its frame and frame\n"
-           "               time, for --replay FILE to play back headless: same build, same result\n"
+           "--record FILE  (the game in a window, or --headless) every input of the run with its\n"
+           "               frame and frame time, for --replay FILE to play back headless: same\n"
+           "               build, same result\n"
+           "--autoplay     the game in a window played by the autoplay, level after level (Esc\n"
+           "               leaves)\n"
            "\n"
            "Script commands of the played game, beside the time, state and SDK ones\n"
            "(docs/driver.md, docs/driving.md, docs/shooter.md):\n"
@@ -90,6 +94,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!value(out.prefsFile)) return false;
         } else if (arg == "--data") {
             if (!value(out.dataDir)) return false;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
         } else if (arg == "--record") {
             if (!value(out.recordFile)) return false;
         } else if (arg == "--replay") {
@@ -138,6 +144,11 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         }
         out.mode = Mode::CheckData;
         return true;
+    }
+    if (out.autoplay && (headless || window || checkData || !out.recordFile.empty())) {
+        // A demo is watched, not recorded: the autoplay holds controls outside the input queue.
+        error = "--autoplay is the demo in a window and takes only --data";
+        return false;
     }
     if (headless || window) {
         if (out.script.empty()) {

@@ -11,7 +11,8 @@ namespace bl {
 //   bluelight --window --script FILE [--size WxH] [--prefs PATH] [--data DIR] [--seed N]
 //   bluelight --check-data [--data DIR]
 //   bluelight --replay FILE [--data DIR]
-//   bluelight                 (the desktop game)
+//   bluelight [--record FILE] (the desktop game)
+//   bluelight --autoplay      (the desktop game played by the autoplay, level after level)
 struct CommandLine {
     enum class Mode { Desktop, Headless, Window, CheckData, Replay, Help };
 
@@ -20,6 +21,7 @@ struct CommandLine {
     std::string prefsFile;
     std::string dataDir;
     std::string recordFile;  // --record: where the run's input is written
+    bool autoplay = false;   // --autoplay: the played game's demo, the autoplay at the wheel
     std::string replayFile;  // --replay: the recording to play back
     uint64_t seed = 1;
     int width = 1280;  // --size: the window's size in points

@@ -1,5 +1,6 @@
 #include "driver/GameApp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -120,6 +121,16 @@ std::string GameApp::restart(const std::string& scene) {
     endRun();
     openStore();
     return boot(scene);
+}
+
+std::string GameApp::standInCommand(const std::vector<std::string>& words) {
+    if (words.empty()) return "no command";
+    for (const auto& standIn : standIns()) {
+        const auto known = standIn->commandWords();
+        if (std::find(known.begin(), known.end(), words[0]) != known.end())
+            return standIn->command(words, running());
+    }
+    return "no stand-in takes " + words[0];
 }
 
 }  // namespace bl

@@ -49,6 +49,9 @@ public:
     PreferenceStore& store() { return *store_; }
     HeadlessServices& services() { return services_; }
     const std::vector<std::unique_ptr<StandIn>>& standIns() const;
+    // A command of the stand-ins (`ads autoclose 3`), as a script would give it: "" when a
+    // stand-in took it, else why not.
+    std::string standInCommand(const std::vector<std::string>& words);
     const std::filesystem::path& prefsFile() const { return prefsFile_; }
 
     // Told of every component the scene loader makes, after its scene data and before its

@@ -44,6 +44,7 @@ std::unique_ptr<InputRecorder> InputRecorder::open(const std::filesystem::path& 
     r->write("build " + InputRecording::buildId());
     r->write("data " + InputRecording::dataId(start.sceneDir));
     r->write("seed " + std::to_string(start.seed));
+    if (start.playerPresent) r->write("player present");
     for (const auto& [key, value] : start.prefs)
         r->write("pref " + std::to_string(value) + " " + oneLine(key));
     return r;

@@ -28,6 +28,7 @@ public:
         uint64_t seed = 1;
         std::filesystem::path sceneDir;
         std::vector<std::pair<std::string, int32_t>> prefs;  // the store as the run finds it
+        bool playerPresent = false;  // a person plays in a window (the ad screens wait for them)
     };
 
     // nullptr, with `error`, when the file cannot be written.

@@ -224,6 +224,12 @@ std::optional<InputRecording> InputRecording::read(const std::filesystem::path& 
         }
         checksum.add(text);
         checksum.add("\n");
+        if (first == "player") {
+            if (rest != "present" || !out.entries.empty() || !out.prefs.empty())
+                return fail("damaged: expected player present before the preferences");
+            out.playerPresent = true;
+            continue;
+        }
         if (first == "pref") {
             if (!out.entries.empty()) return fail("damaged: a preference after the run began");
             auto [value, key] = split(rest);

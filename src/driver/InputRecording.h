@@ -19,6 +19,7 @@ namespace bl {
 //     build 5f0c2b9e8d7a6143        the program that recorded it (a hash of its executable)
 //     data 0e1d2c3b4a596877         its scene files (a hash of their names and contents)
 //     seed 1
+//     player present                (a person played it in a window: the ad screens wait for them)
 //     pref 3 UnlockLevelGamePLay    the preference store as the run found it: value, key
 //     0 cmd 4 boot Mainmenu         before frame 0: the driver's line 4 (not input: it runs as is)
 //     12 event at 640 400           before frame 12: the pointer is placed (canvas units)
@@ -41,6 +42,7 @@ public:
     };
 
     uint64_t seed = 1;
+    bool playerPresent = false;
     std::vector<std::pair<std::string, int32_t>> prefs;
     std::vector<Entry> entries;
 

@@ -6,13 +6,18 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "bot/Autoplay.h"
 #include "driver/GameApp.h"
+#include "driver/InputRecorder.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Transcript.h"
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RealTimePace.h"
+#include "platform/AdOverlay.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneFile.h"
 #include "platform/UiCanvas.h"
 #include "platform/UserPaths.h"
 #include "platform/World.h"
@@ -23,6 +28,18 @@
 // end lets it see where each block came from.
 extern "C" int dlclose(void*) {
     return 0;
+}
+
+// At exit the leak check walks each thread's dynamic TLS, and after the GL driver's threads
+// have come and gone that walk can read a stale block and crash the checker itself (a status
+// 1 with no leak found). Leaving TLS out of the roots only ever reports more; what is then
+// held only from TLS by the dynamic loader and GLib (never our code) is let through.
+extern "C" const char* __lsan_default_options() {
+    return "use_tls=0:print_suppressions=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__tls_get_addr\nleak:_dl_map_object_deps\nleak:add_to_global_resize\n"
+           "leak:libglib-2.0.so\n";
 }
 #endif
 
@@ -87,10 +104,11 @@ std::unique_ptr<DrawnScript> DrawnScript::attach(GameApp& app, ScriptRunner& run
     options.dataDir = dataDir;
     auto window = GameWindow::open(options, error);
     if (!window) return nullptr;
+    window->loadSounds();
     return std::make_unique<DrawnScriptRun>(app, runner, std::move(window));
 }
 
-int playInWindow(const std::string& dataDir) {
+int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     GameWindow::Options options;
     options.dataDir = dataDir;
     std::string error;
@@ -100,17 +118,54 @@ int playInWindow(const std::string& dataDir) {
         return 1;
     }
 
-    std::filesystem::path prefs = UserPaths::preferencesFile();
-    std::string folderError;
-    if (prefs.empty() || !UserPaths::makePrivateFolder(prefs.parent_path(), folderError)) {
-        GameWindow::report("no folder for the preferences (" +
-                           (prefs.empty() ? std::string("no home folder") : folderError) +
-                           "); progress is kept for this run only");
-        prefs.clear();
+    // The demo plays from a fresh start (a temporary store) and leaves the player's own
+    // progress as it was.
+    std::filesystem::path prefs;
+    if (!play.autoplay) {
+        prefs = UserPaths::preferencesFile();
+        std::string folderError;
+        if (prefs.empty() || !UserPaths::makePrivateFolder(prefs.parent_path(), folderError)) {
+            GameWindow::report("no folder for the preferences (" +
+                               (prefs.empty() ? std::string("no home folder") : folderError) +
+                               "); progress is kept for this run only");
+            prefs.clear();
+        }
     }
     Transcript transcript(std::cout);
     GameApp app({dataDir, prefs, 1}, transcript);
-    app.setWorldHook([&](World& world) { world.setDrawHook([&] { window->draw(world); }); });
+    std::unique_ptr<InputRecorder> recorder;
+    if (!play.recordFile.empty()) {
+        recorder = InputRecorder::open(
+            play.recordFile, {1, sceneFolder(dataDir), app.store().entries(), true}, error);
+        if (!recorder) {
+            std::cerr << "bluelight: " << error << '\n';
+            return 1;
+        }
+    }
+    app.setWorldHook([&](World& world) {
+        world.setDrawHook([&] { window->draw(world); });
+        if (recorder) recorder->attach(world);
+    });
+    Autoplay autoplay;
+    // The stand-ins set up for who is at the screen, recorded so that a replay finds them so.
+    auto setUp = [&](const std::vector<std::string>& words) {
+        const std::string setUpError = app.standInCommand(words);
+        if (!setUpError.empty()) GameWindow::report(setUpError);
+        std::string line;
+        for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+        if (recorder) recorder->command(0, line);
+    };
+    if (play.autoplay) {
+        autoplay.setDemoMode(true);
+        // The demo has nobody to close a full-screen ad: the stand-in closes each by itself.
+        setUp({"ads", "autoclose", "3"});
+    } else {
+        // A person plays: the test ads wait for their clicks, a rewarded one pays when watched
+        // to the end, and the consent form asks them, as a phone's first start does.
+        AdOverlay::setPlayerPresent(true);
+        setUp({"consent", "form", "shown"});
+    }
+    if (recorder) recorder->command(0, std::string("boot ") + GameApp::kLaunchScene);
     std::string bootError = app.boot(GameApp::kLaunchScene);
     if (!bootError.empty()) {
         transcript.flush();
@@ -122,6 +177,7 @@ int playInWindow(const std::string& dataDir) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool playing = true;
+    bool soundsLoaded = false;
     while (playing && app.running()) {
         int width = 0, height = 0;
         SDL_GetWindowSize(window->window().sdl(), &width, &height);
@@ -129,6 +185,11 @@ int playInWindow(const std::string& dataDir) {
         app.world()->canvas().setSize(UiCanvas::sizeFor(width, height));
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            // The demo is watched, not played: Escape leaves it.
+            if (play.autoplay && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+                playing = false;
+                break;
+            }
             switch (events.translate(event, *app.world(), width, height)) {
                 case EventTranslator::Action::Quit:
                     playing = false;
@@ -145,16 +206,24 @@ int playInWindow(const std::string& dataDir) {
         // A stall (a dragged window, a debugger) is not a leap of game time.
         double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
         last = now;
+        if (play.autoplay) autoplay.beforeFrame(*app.world(), dt);
         app.world()->step(dt);
         window->hear(*app.world());
         window->show();
         transcript.flush();
+        if (!soundsLoaded) {
+            // The first frame is on screen; the time the sounds take is no frame's game time.
+            window->loadSounds();
+            soundsLoaded = true;
+            last = SDL_GetPerformanceCounter();
+        }
         if (app.services().quitRequested()) playing = false;
         // Without vsync (some drivers ignore it) the loop would spin as fast as it can.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - spent) * 1000) + 1);
     }
     app.endRun();
+    if (recorder) recorder->finish();
     transcript.flush();
     return 0;
 }

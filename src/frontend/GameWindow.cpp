@@ -30,9 +30,13 @@ std::unique_ptr<GameWindow> GameWindow::open(const Options& options, std::string
     }
     if (options.sound) {
         w->mixer_ = std::make_unique<Mixer>(&GameWindow::report);
-        w->mixer_->loadSounds(options.dataDir);
+        w->dataDir_ = options.dataDir;
     }
     return w;
+}
+
+void GameWindow::loadSounds() {
+    if (mixer_) mixer_->loadSounds(dataDir_);
 }
 
 }  // namespace bl

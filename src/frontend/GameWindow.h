@@ -39,6 +39,9 @@ public:
         if (mixer_) mixer_->play(world);
     }
     bool hasSound() const { return mixer_ && mixer_->isOpen(); }
+    // Makes the game's sounds (a tenth of a second or so): the played game does it once its
+    // first frame is on screen, so the window is not blank while they are made.
+    void loadSounds();
 
     static void report(const std::string& line);
 
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Mixer> mixer_;
+    std::filesystem::path dataDir_;
 };
 
 }  // namespace bl

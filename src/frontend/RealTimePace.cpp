@@ -22,13 +22,23 @@ bool RealTimePace::soundToFile() {
 }
 
 void RealTimePace::wait(double realTime) {
-    if (!started_) {
+    // A restart of the app counts its real time from 0 again.
+    if (!started_ || realTime < last_) {
         started_ = true;
+        last_ = realTime;
         origin_ = realTime - wallSeconds();
         return;
     }
-    const double ahead = realTime - origin_ - wallSeconds();
-    if (ahead > 0) SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
+    last_ = realTime;
+    const double now = wallSeconds();
+    const double ahead = realTime - origin_ - now;
+    if (ahead > 0) {
+        SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
+    } else {
+        // A frame that took longer than its time (a scene load, a busy machine) is not made up
+        // by rushing the next ones: each still lasts its own time on the wall clock.
+        origin_ = realTime - now;
+    }
 }
 
 }  // namespace bl

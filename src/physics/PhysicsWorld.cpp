@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "physics/ContactRelay.h"
 #include "platform/SceneObject.h"
@@ -16,8 +17,9 @@ namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 constexpr float kRadiansToDegrees = 57.29577951308232f;
-// Static colliders join and leave at once (they say when they are switched); their placement
-// and shape are looked at this many a step, so a city of buildings is not walked every step.
+// Static colliders join and leave at once (they say when they are switched); the placement and
+// shape of those that may move are looked at this many a step, so a crowd of them is not walked
+// every step. Fixed ones (a city's buildings) are never looked at again.
 constexpr std::size_t kStaticSweep = 128;
 
 // The ground plane: world (x, z) is Box2D's (x, y). A positive yaw turns an object's forward
@@ -64,6 +66,8 @@ PhysicsWorld::PhysicsWorld(World& world)
     ground_ = b2_->CreateBody(&def);
     bodies_.reserve(64);
     colliders_.reserve(256);
+    visit_.reserve(kStaticSweep + 64);
+    merged_.reserve(kStaticSweep + 64);
     world_.setPhysicsHook([this](double seconds) { step(static_cast<float>(seconds)); });
     previous_ = PhysicsBackend::current();
     PhysicsBackend::setCurrent(this);
@@ -88,6 +92,7 @@ void PhysicsWorld::attach(RigidBody& component) {
     entry.body = b2_->CreateBody(&def);
     component.physicsSlot = static_cast<int32_t>(bodies_.size());
     bodies_.push_back(entry);
+    sorted_ = false;
     // Colliders that joined before it move onto it.
     for (const auto& c : component.object().components())
         if (auto* collider = dynamic_cast<Collider*>(c.get());
@@ -104,6 +109,7 @@ void PhysicsWorld::detach(RigidBody& component) {
         dropFixture(c);
         c.owner = nullptr;
     }
+    sorted_ = false;
     b2_->DestroyBody(entry.body);
     component.physicsSlot = -1;
     if (slot + 1 != bodies_.size()) {
@@ -119,8 +125,10 @@ void PhysicsWorld::attach(Collider& component) {
     entry.component = &component;
     entry.owner = component.object().getComponent<RigidBody>();
     if (entry.owner && entry.owner->physicsSlot < 0) entry.owner = nullptr;
+    entry.fixed = component.fixedInPlace;
     component.physicsSlot = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(entry);
+    sorted_ = false;
 }
 
 void PhysicsWorld::detach(Collider& component) {
@@ -133,11 +141,32 @@ void PhysicsWorld::detach(Collider& component) {
         colliders_[slot].component->physicsSlot = static_cast<int32_t>(slot);
     }
     colliders_.pop_back();
+    sorted_ = false;
 }
 
 void PhysicsWorld::changed(Collider& component) {
     const auto slot = static_cast<std::size_t>(component.physicsSlot);
-    if (component.physicsSlot >= 0 && slot < colliders_.size()) colliders_[slot].dirty = true;
+    if (component.physicsSlot < 0 || slot >= colliders_.size()) return;
+    ColliderEntry& entry = colliders_[slot];
+    if (entry.dirty) return;
+    entry.dirty = true;
+    if (sorted_) dirty_.push_back(static_cast<uint32_t>(slot));
+}
+
+void PhysicsWorld::sortColliders() {
+    owned_.clear();
+    loose_.clear();
+    dirty_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const ColliderEntry& entry = colliders_[i];
+        const auto slot = static_cast<uint32_t>(i);
+        if (entry.owner)
+            owned_.push_back(slot);
+        else if (!entry.fixed)
+            loose_.push_back(slot);
+        if (entry.dirty) dirty_.push_back(slot);
+    }
+    sorted_ = true;
 }
 
 PhysicsWorld::BodyEntry* PhysicsWorld::entryOf(const RigidBody* body) {
@@ -158,19 +187,40 @@ void PhysicsWorld::step(float seconds) {
 
 void PhysicsWorld::syncIn() {
     for (BodyEntry& entry : bodies_) syncBody(entry);
-    const std::size_t n = colliders_.size();
-    const std::size_t from = n ? sweep_ % n : 0;
-    const std::size_t to = from + kStaticSweep;  // past n, it wraps round to the start
-    for (std::size_t i = 0; i < n; ++i) {
-        ColliderEntry& entry = colliders_[i];
-        const bool swept = (i >= from && i < to) || i + n < to;
-        if (!entry.owner && !entry.dirty && !swept) continue;
+    if (!sorted_) sortColliders();
+    // This step's colliders, looked at in slot order (the order fixtures are made in decides
+    // the order Box2D meets their contacts). Each list is in slot order already: merged, not
+    // sorted.
+    visit_.assign(owned_.begin(), owned_.end());
+    const std::size_t n = loose_.size();
+    if (n <= kStaticSweep) {
+        mergeVisit(loose_.data(), loose_.data() + n);
+    } else {
+        const std::size_t from = sweep_ % n;
+        const std::size_t to = from + kStaticSweep;  // past n, it wraps round to the start
+        mergeVisit(loose_.data() + from, loose_.data() + std::min(to, n));
+        if (to > n) mergeVisit(loose_.data(), loose_.data() + (to - n));
+        sweep_ = to;
+    }
+    if (!dirty_.empty()) {
+        std::sort(dirty_.begin(), dirty_.end());
+        mergeVisit(dirty_.data(), dirty_.data() + dirty_.size());
+        dirty_.clear();
+    }
+    for (const uint32_t slot : visit_) {
+        ColliderEntry& entry = colliders_[slot];
         entry.dirty = false;
         syncCollider(entry);
     }
-    sweep_ = to;
     for (BodyEntry& entry : bodies_)
         if (entry.massDirty && entry.live) applyMass(entry);
+}
+
+void PhysicsWorld::mergeVisit(const uint32_t* first, const uint32_t* last) {
+    if (first == last) return;
+    merged_.clear();
+    std::set_union(visit_.begin(), visit_.end(), first, last, std::back_inserter(merged_));
+    visit_.swap(merged_);
 }
 
 void PhysicsWorld::syncBody(BodyEntry& e) {

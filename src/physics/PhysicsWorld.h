@@ -74,10 +74,13 @@ private:
         float radius = 0;
         ColliderShape shape = ColliderShape::Box;
         bool trigger = false;
-        bool dirty = true;  // switched on or off since the last step
+        bool fixed = false;  // the component's fixedInPlace, as it was when it joined
+        bool dirty = true;   // switched on or off since the last step
     };
 
     void syncIn();
+    void sortColliders();
+    void mergeVisit(const uint32_t* first, const uint32_t* last);
     void syncBody(BodyEntry& entry);
     void syncCollider(ColliderEntry& entry);
     void makeFixture(ColliderEntry& entry, b2Body* body);
@@ -93,8 +96,14 @@ private:
     b2Body* ground_ = nullptr;
     std::vector<BodyEntry> bodies_;
     std::vector<ColliderEntry> colliders_;
+    // Slots of colliders_ by how often a step looks at them, each list in slot order: on a body
+    // (every step), static and free to move (a share of them every step), and switched since the
+    // last step (once). Fixed static colliders are in none but the last. Remade after a collider
+    // or body joins or leaves.
+    std::vector<uint32_t> owned_, loose_, dirty_, visit_, merged_;
+    bool sorted_ = false;
     uint64_t steps_ = 0;
-    std::size_t sweep_ = 0;  // where this step's look at the static colliders begins
+    std::size_t sweep_ = 0;  // where this step's look at the loose static colliders begins
 };
 
 }  // namespace bl

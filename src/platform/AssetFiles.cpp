@@ -50,13 +50,21 @@ std::string checkValue(const FieldInfo& field, const BlueprintValue& value,
                        const fs::path& dataDir) {
     if (!value.type) return "";
     switch (value.type->kind) {
-        case FieldKind::Text:
+        case FieldKind::Text: {
             if (value.text.empty()) return "";
             if (field.name == "model" || field.name == "font")
                 return checkName(field.name, value.text, dataDir);
             // A prop row's list of models, entry by entry.
             if (field.name == "models") return checkName("model", value.text, dataDir);
+            // A folder of scenes without sounds (a test's fixture) is checked for its scenes only.
+            std::error_code ec;
+            if (field.name == "clip" && fs::is_directory(dataDir / "sounds", ec)) {
+                const fs::path file = sound(dataDir, value.text);
+                if (file.empty()) return "clip \"" + value.text + "\" is not a plain name";
+                if (!readable(file)) return "clip " + file.string() + " is missing";
+            }
             return "";
+        }
         case FieldKind::SpriteName: {
             // A folder of scenes without art (a test's fixture) is checked for its scenes only.
             std::error_code ec;
@@ -93,6 +101,18 @@ fs::path font(const fs::path& dataDir, const std::string& name) {
     std::error_code ec;
     if (fs::is_regular_file(own, ec)) return own;
     return kSystemFonts / (name + ".ttf");
+}
+
+fs::path sound(const fs::path& dataDir, const std::string& clip) {
+    // A clip may sit in a folder of sounds ("sfx/coin_pickup"): plain names joined by '/'.
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = clip.find('/', start);
+        if (!isPlainName(clip.substr(start, slash - start))) return {};
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return dataDir / "sounds" / (clip + ".json");
 }
 
 fs::path sprite(const fs::path& dataDir, const std::string& name) {

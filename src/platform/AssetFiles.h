@@ -14,13 +14,15 @@ namespace AssetFiles {
 inline constexpr const char* kDefaultFont = "DejaVuSans";
 // <dataDir>/fonts/<name>.ttf when there is one, else the system's DejaVu folder's.
 std::filesystem::path font(const std::filesystem::path& dataDir, const std::string& name);
+// <dataDir>/sounds/<clip>.json; a clip may be in a folder ("sfx/coin_pickup")
+std::filesystem::path sound(const std::filesystem::path& dataDir, const std::string& clip);
 // <dataDir>/sprites/<name>.svg
 std::filesystem::path sprite(const std::filesystem::path& dataDir, const std::string& name);
 bool isPlainName(const std::string& name);
 
-// The first model, font or sprite that a scene names and that is missing or broken, as
-// "<label>: <object path>: <what>"; empty when all are sound. Sprites are looked for only in a
-// data folder that has a sprites/ folder.
+// The first model, font, sprite or sound clip that a scene names and that is missing or broken, as
+// "<label>: <object path>: <what>"; empty when all are sound. Sprites and clips are looked for
+// only in a data folder that has a sprites/ or sounds/ folder.
 std::string checkSceneAssets(const SceneBlueprint& scene, const std::string& label,
                              const std::filesystem::path& dataDir);
 }  // namespace AssetFiles

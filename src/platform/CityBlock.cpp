@@ -114,6 +114,7 @@ void CityBlock::awake() {
             mesh->surface = Surface::Building;
             auto* collider = building.addComponent<Collider>();
             collider->size = Vec3(width, height, depth);
+            collider->fixedInPlace = true;  // a building stays where the block put it
             w.activate(building);
             ++built_;
         }

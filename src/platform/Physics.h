@@ -55,6 +55,10 @@ public:
     ColliderShape shape = ColliderShape::Box;
     Vec3 size{1, 1, 1};
     float radius = 0.5f;
+    // Set by code that makes the collider (a city block's building) when its object never moves
+    // nor changes shape once awake: the physics then stops looking for such changes and only
+    // hears of it being switched on or off. Not a scene field.
+    bool fixedInPlace = false;
 
     int32_t physicsSlot = -1;  // the physics package's slot
 };

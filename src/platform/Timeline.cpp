@@ -52,6 +52,11 @@ Pose sampleTrack(const MoveTrack& track, double seconds) {
             glm::normalize(glm::slerp(a.euler, b.euler, u))};
 }
 
+void Timeline::awake() {
+    // The frame that shows the cutscene first draws its first moment, before the start step.
+    seek(0);
+}
+
 void Timeline::onEnable() {
     // Every showing is a fresh play from the first frame of the cutscene.
     playing_ = true;

@@ -70,6 +70,7 @@ struct SubtitleTrack {
 // ends, and a track past its last key holds that key.
 class Timeline : public Component {
 public:
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

@@ -75,7 +75,15 @@ void UiCanvas::elements(std::vector<UiElement>& out) const {
     appendRoots(true, out);
 }
 
+AdOverlayView::Control UiCanvas::overlayAt(float x, float y) const {
+    const AdOverlay* overlay = AdOverlay::current();
+    if (!overlay) return AdOverlayView::Control::None;
+    overlay->view(size_, overlay_);
+    return overlay_.controlAt(x, y);
+}
+
 Button* UiCanvas::hit(float x, float y) const {
+    if (overlayAt(x, y) != AdOverlayView::Control::None) return nullptr;
     elements(scratch_);
     for (auto e = scratch_.rbegin(); e != scratch_.rend(); ++e) {
         if (!(e->image || e->button) || !e->rect.contains(x, y)) continue;
@@ -112,11 +120,19 @@ void UiCanvas::handlePointer(const Input& input) {
     if (!input.pointerWentDown() && !input.pointerWentUp()) return;
     // Until the platform has said where the pointer is, a button press hits nothing.
     const bool placed = input.pointerPlaced();
+    using Control = AdOverlayView::Control;
     if (input.pointerWentDown()) {
+        heldOverlay_ = placed ? overlayAt(input.pointerX(), input.pointerY()) : Control::None;
         Button* b = placed ? hit(input.pointerX(), input.pointerY()) : nullptr;
         held_ = Ref<Button>(b && b->canPress() ? b : nullptr);
     }
     if (input.pointerWentUp()) {
+        // An overlay's control is pressed like a button: down and up on it.
+        const Control held = heldOverlay_;
+        heldOverlay_ = Control::None;
+        if (held != Control::None && held != Control::Shield && placed &&
+            overlayAt(input.pointerX(), input.pointerY()) == held)
+            if (AdOverlay* overlay = AdOverlay::current()) overlay->press(held);
         Button* pressed = held_.get();
         held_ = Ref<Button>();
         if (pressed && placed && hit(input.pointerX(), input.pointerY()) == pressed &&

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/AdOverlay.h"
 #include "platform/Math.h"
 #include "platform/RectTransform.h"
 #include "platform/Ref.h"
@@ -58,8 +59,10 @@ public:
 
     // The button a click at (x, y) lands on: the last element in draw order under the point
     // that has an image or a button takes the click (a picture on top shields what is below);
-    // nullptr when that is no button or nothing.
+    // nullptr when that is no button or nothing. The ad overlay lies over everything.
     Button* hit(float x, float y) const;
+    // What of the ad overlay (banners, a full-screen ad, the consent form) is at (x, y).
+    AdOverlayView::Control overlayAt(float x, float y) const;
 
     // Frame step, after input is sampled: a press and release of the primary pointer on the
     // same button that can be pressed runs its binding, as the driver's `press` does; so does
@@ -75,6 +78,8 @@ private:
     World& world_;
     Vec2 size_{kReferenceWidth, kReferenceHeight};
     Ref<Button> held_;  // the button the pointer went down on, while it is down
+    AdOverlayView::Control heldOverlay_ = AdOverlayView::Control::None;
+    mutable AdOverlayView overlay_;
     mutable std::vector<UiElement> scratch_;
 };
 

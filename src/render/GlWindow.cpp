@@ -1,7 +1,7 @@
 #include "render/GlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 
 namespace bl {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 
 #include <cstring>
 #include <vector>

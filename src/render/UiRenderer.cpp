@@ -82,6 +82,10 @@ GLuint upload(SDL_Surface* surface, int& width, int& height) {
     return id;
 }
 
+std::string askerName(const SceneObject* asker) {
+    return asker ? asker->path() : std::string("the ad overlay");
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(std::filesystem::path dataDir, Report report)
@@ -110,7 +114,7 @@ void UiRenderer::reportOnce(const std::string& key, const std::string& line) {
 }
 
 const UiRenderer::Texture* UiRenderer::sprite(const std::string& name, int width, int height,
-                                              const SceneObject& asker) {
+                                              const SceneObject* asker) {
     const std::string key = name + "@" + std::to_string(width) + "x" + std::to_string(height);
     auto it = sprites_.find(key);
     if (it == sprites_.end()) {
@@ -134,7 +138,7 @@ const UiRenderer::Texture* UiRenderer::sprite(const std::string& name, int width
                                : found      ? "sprite " + file.string() + " cannot be drawn"
                                             : "sprite " + file.string() + " is missing";
             reportOnce("sprite:" + name,
-                       what + " (asked for by " + asker.path() + "); drawn as a magenta box");
+                       what + " (asked for by " + askerName(asker) + "); drawn as a magenta box");
         }
         it = sprites_.emplace(key, texture).first;
     }
@@ -142,7 +146,7 @@ const UiRenderer::Texture* UiRenderer::sprite(const std::string& name, int width
     return it->second.id ? &it->second : nullptr;
 }
 
-TTF_Font* UiRenderer::font(const std::string& name, int pixelSize, const SceneObject& asker) {
+TTF_Font* UiRenderer::font(const std::string& name, int pixelSize, const SceneObject* asker) {
     const std::string key = name + "@" + std::to_string(pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
@@ -151,14 +155,14 @@ TTF_Font* UiRenderer::font(const std::string& name, int pixelSize, const SceneOb
     if (ttfReady_ && !file.empty()) f = TTF_OpenFont(file.string().c_str(), pixelSize);
     if (!f)
         reportOnce("font:" + name, "font " + (file.empty() ? name : file.string()) +
-                                       " cannot be opened (asked for by " + asker.path() +
+                                       " cannot be opened (asked for by " + askerName(asker) +
                                        "); its texts are drawn as magenta boxes");
     fonts_.emplace(key, f);
     return f;
 }
 
 const UiRenderer::Texture* UiRenderer::text(const std::string& words, int pixelSize, int wrapWidth,
-                                            const SceneObject& asker) {
+                                            const SceneObject* asker) {
     const std::string key =
         std::to_string(pixelSize) + "/" + std::to_string(wrapWidth) + "/" + words;
     auto it = texts_.find(key);
@@ -220,6 +224,7 @@ int UiRenderer::draw(World& world, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
 
+    controls_.draw(*this, scale);
     for (const UiElement& e : elements_) {
         Rect px{e.rect.x * scale, e.rect.y * scale, e.rect.w * scale, e.rect.h * scale};
         if (e.image) {
@@ -232,7 +237,7 @@ int UiRenderer::draw(World& world, int width, int height) {
             int h = std::max(1, static_cast<int>(std::lround(px.h)));
             if (name.empty()) {
                 quad(filled, colour, nullptr);
-            } else if (const Texture* t = sprite(name, w, h, *e.object)) {
+            } else if (const Texture* t = sprite(name, w, h, e.object)) {
                 quad(filled, colour, t, fill);
             } else {
                 quad(filled, kMissing, nullptr);
@@ -242,7 +247,7 @@ int UiRenderer::draw(World& world, int width, int height) {
             int size = std::max(
                 1, static_cast<int>(std::lround(static_cast<float>(e.text->fontSize) * scale)));
             int wrap = std::max(1, static_cast<int>(px.w));
-            const Texture* t = text(e.text->text(), size, wrap, *e.object);
+            const Texture* t = text(e.text->text(), size, wrap, e.object);
             if (!t) {
                 quad(px, kMissing, nullptr);
                 continue;
@@ -257,6 +262,7 @@ int UiRenderer::draw(World& world, int width, int height) {
             quad(at, times(e.text->colour, e.button ? e.tint : Colour{}), t);
         }
     }
+    overlay_.draw(*this, world.canvas().size(), scale);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     sweep(sprites_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +11,8 @@
 
 #include "platform/Math.h"
 #include "platform/UiCanvas.h"
+#include "render/AdOverlayRenderer.h"
+#include "render/DrivingControlsRenderer.h"
 #include "render/GlProgram.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -37,16 +39,19 @@ public:
     int draw(World& world, int width, int height);
 
 private:
+    friend class AdOverlayRenderer;
+    friend class DrivingControlsRenderer;
     struct Texture {
         GLuint id = 0;
         int width = 0, height = 0;
         bool used = false;  // drawn this frame; the others are let go after it
     };
 
-    const Texture* sprite(const std::string& name, int width, int height, const SceneObject& asker);
+    // `asker` names what wants it in reports; nullptr is the ad overlay.
+    const Texture* sprite(const std::string& name, int width, int height, const SceneObject* asker);
     const Texture* text(const std::string& words, int pixelSize, int wrapWidth,
-                        const SceneObject& asker);
-    TTF_Font* font(const std::string& name, int pixelSize, const SceneObject& asker);
+                        const SceneObject* asker);
+    TTF_Font* font(const std::string& name, int pixelSize, const SceneObject* asker);
     void reportOnce(const std::string& key, const std::string& line);
     void quad(const Rect& pixels, const Colour& colour, const Texture* texture,
               float uvRight = 1.0f);
@@ -63,6 +68,8 @@ private:
     std::map<std::string, TTF_Font*> fonts_;  // "name@size"; nullptr: cannot be had
     std::set<std::string> reported_;
     std::vector<UiElement> elements_;
+    DrivingControlsRenderer controls_;
+    AdOverlayRenderer overlay_;
 };
 
 }  // namespace bl

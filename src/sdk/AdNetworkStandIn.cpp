@@ -1,5 +1,6 @@
 #include "sdk/AdNetworkStandIn.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +18,8 @@ constexpr double kAdLifetimeSeconds = 3600;        // an hour after loading
 constexpr double kAppOpenLifetimeSeconds = 14400;  // app-open ads keep four hours
 constexpr const char* kNoFill = "No fill.";
 constexpr const char* kOffline = "Network error.";
+// How long a rewarded test ad plays before it has earned its reward.
+constexpr double kRewardedWatchSeconds = 5;
 
 std::optional<AdFormat> formatNamed(const std::string& name) {
     for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::AppOpen,
@@ -50,8 +53,18 @@ void fire(const Fn& handler, const Args&... args) {
 
 class AdNetworkStandIn::Banner : public BannerAd, public std::enable_shared_from_this<Banner> {
 public:
-    Banner(AdNetworkStandIn& network, int32_t slot, std::string unitId)
-        : network_(network), slot_(slot), unitId_(std::move(unitId)) {}
+    Banner(AdNetworkStandIn& network, int32_t slot, std::string unitId, AdSize size,
+           AdPosition position)
+        : network_(network),
+          slot_(slot),
+          unitId_(std::move(unitId)),
+          size_(size),
+          position_(position) {}
+
+    bool onScreen() const { return loaded_ && !hidden_ && !destroyed_; }
+    int32_t slot() const { return slot_; }
+    const AdSize& size() const { return size_; }
+    AdPosition position() const { return position_; }
 
     void load(const AdRequest&) override {
         trace("[ads] load banner " + unitId_);
@@ -101,6 +114,8 @@ private:
     AdNetworkStandIn& network_;
     int32_t slot_;
     std::string unitId_;
+    AdSize size_;
+    AdPosition position_;
     bool loaded_ = false;
     bool hidden_ = false;  // a loaded banner is on screen until hidden
     bool destroyed_ = false;
@@ -139,6 +154,7 @@ public:
             return;
         }
         used_ = true;
+        shownAt_ = network_.now();
         onReward_ = std::move(onReward);
         network_.onScreen_ = self;
         queue(network_.now(), [](Ad& ad) {
@@ -179,6 +195,7 @@ public:
     AdNetworkStandIn& network_;
     AdFormat format_;
     double loadedAt_;
+    double shownAt_ = 0;
     uint64_t response_;
     std::function<void(const AdReward&)> onReward_;
     bool used_ = false;
@@ -204,6 +221,7 @@ void AdNetworkStandIn::endRun() {
     initPending_ = false;
     initWaiters_.clear();
     loaded_.clear();
+    banners_.clear();
     onScreen_.reset();
     nextResponse_ = 1;
 }
@@ -230,7 +248,10 @@ std::shared_ptr<BannerAd> AdNetworkStandIn::createBanner(int32_t slot, const std
                                                          const AdSize& size, AdPosition position) {
     trace("[ads] banner create " + std::to_string(slot) + " " + unitId + " " + size.toString() +
           " " + positionName(position));
-    return std::make_shared<Banner>(*this, slot, unitId);
+    auto banner = std::make_shared<Banner>(*this, slot, unitId, size, position);
+    std::erase_if(banners_, [](const std::weak_ptr<Banner>& w) { return w.expired(); });
+    banners_.push_back(banner);
+    return banner;
 }
 
 // GCC 12 at -O2 takes the text inside an empty std::optional<AdError> for uninitialised when the
@@ -277,6 +298,49 @@ void AdNetworkStandIn::queueClose(const std::shared_ptr<Ad>& ad, bool payReward,
         }
         if (!ad->destroyed_) fire(ad->onClosed);
     });
+}
+
+// ---- on screen ----
+
+void AdNetworkStandIn::closeOnScreen() {
+    if (onScreen_) queueClose(onScreen_, false, now());
+}
+
+void AdNetworkStandIn::payWatchedReward() {
+    const std::shared_ptr<Ad>& ad = onScreen_;
+    if (ad && ad->rewarded() && !ad->rewardEarned_ && !ad->failed_ &&
+        now() - ad->shownAt_ >= kRewardedWatchSeconds)
+        ad->payReward(AdReward{"coins", 10});
+}
+
+void AdNetworkStandIn::view(Vec2 canvas, AdOverlayView& out) const {
+    for (const auto& weak : banners_)
+        if (auto banner = weak.lock(); banner && banner->onScreen())
+            out.banners.push_back({banner->slot(),
+                                   bannerRect(banner->size(), banner->position(), canvas),
+                                   banner->size().toString()});
+    const std::shared_ptr<Ad>& ad = onScreen_;
+    if (!ad) return;
+    switch (ad->format_) {
+        case AdFormat::Interstitial:
+            out.cover = AdOverlayView::Cover::Interstitial;
+            break;
+        case AdFormat::AppOpen:
+            out.cover = AdOverlayView::Cover::AppOpen;
+            break;
+        case AdFormat::Rewarded:
+            out.cover = AdOverlayView::Cover::Rewarded;
+            break;
+        case AdFormat::RewardedInterstitial:
+            out.cover = AdOverlayView::Cover::RewardedInterstitial;
+            break;
+        case AdFormat::Banner:
+            return;
+    }
+    out.rewardEarned = ad->rewardEarned_;
+    out.watchSeconds = ad->rewarded() ? kRewardedWatchSeconds : 0.0;
+    out.secondsLeft =
+        ad->rewarded() ? std::max(0.0, kRewardedWatchSeconds - (now() - ad->shownAt_)) : 0.0;
 }
 
 // ---- driver commands ----
@@ -339,7 +403,7 @@ std::string AdNetworkStandIn::adCommand(const std::vector<std::string>& words) {
     const std::shared_ptr<Ad> ad = onScreen_;
     if (!ad) return "ad " + what + ": no full-screen ad is on screen";
     if (what == "close") {
-        queueClose(ad, false, now());
+        closeOnScreen();
         return "";
     }
     if (what == "reward") {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AdNetwork.h"
+#include "platform/AdOverlay.h"
 #include "sdk/DueCallbacks.h"
 
 namespace bl {
@@ -25,6 +26,13 @@ public:
     void endRun();
     // "ads ..." and "ad ...": "" when done, else what is wrong.
     std::string command(const std::vector<std::string>& words);
+
+    // What is on screen: the banners shown and the full-screen ad, if any.
+    void view(Vec2 canvas, AdOverlayView& out) const;
+    // The player closes the full-screen ad on screen, as the driver's `ad close`.
+    void closeOnScreen();
+    // A player watching a rewarded ad to the end of its countdown earns its reward.
+    void payWatchedReward();
 
     void initialize(std::function<void()> onComplete) override;
     std::shared_ptr<BannerAd> createBanner(int32_t slot, const std::string& unitId,
@@ -62,6 +70,7 @@ private:
     bool initPending_ = false;
     std::vector<std::function<void()>> initWaiters_;
     std::vector<std::weak_ptr<Ad>> loaded_;
+    std::vector<std::weak_ptr<Banner>> banners_;
     std::shared_ptr<Ad> onScreen_;
     uint64_t nextResponse_ = 1;
 };

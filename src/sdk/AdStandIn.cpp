@@ -11,7 +11,11 @@ void AdStandIn::beginRun(World& world) {
     consent_.beginRun(world);
     AdNetwork::setCurrent(&ads_);
     Consent::setCurrent(&consent_);
-    world.addFrameStartHook([this, &world] { due_.deliver(world.clock().realTime); });
+    AdOverlay::setCurrent(this);
+    world.addFrameStartHook([this, &world] {
+        if (AdOverlay::playerPresent()) ads_.payWatchedReward();
+        due_.deliver(world.clock().realTime);
+    });
 }
 
 void AdStandIn::endRun() {
@@ -20,6 +24,30 @@ void AdStandIn::endRun() {
     consent_.endRun();
     AdNetwork::setCurrent(nullptr);
     Consent::setCurrent(nullptr);
+    AdOverlay::setCurrent(nullptr);
+}
+
+void AdStandIn::view(Vec2 canvas, AdOverlayView& out) const {
+    out.clear();
+    ads_.view(canvas, out);
+    // The form comes before any ad can open.
+    if (consent_.formOnScreen()) out.cover = AdOverlayView::Cover::ConsentForm;
+    out.layOut(canvas);
+}
+
+void AdStandIn::press(AdOverlayView::Control control) {
+    switch (control) {
+        case AdOverlayView::Control::Close:
+            ads_.closeOnScreen();
+            break;
+        case AdOverlayView::Control::ConsentAccept:
+        case AdOverlayView::Control::ConsentDecline:
+            consent_.choose();
+            break;
+        case AdOverlayView::Control::None:
+        case AdOverlayView::Control::Shield:
+            break;
+    }
 }
 
 std::string AdStandIn::command(const std::vector<std::string>& words, bool booted) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdOverlay.h"
 #include "platform/StandIn.h"
 #include "sdk/AdNetworkStandIn.h"
 #include "sdk/ConsentStandIn.h"
@@ -11,13 +12,16 @@
 namespace bl {
 
 // The ad network and the consent SDK of a run, with one queue of answers between them so that
-// every callback comes in the order it became due.
-class AdStandIn : public StandIn {
+// every callback comes in the order it became due. Their screens are the run's ad overlay.
+class AdStandIn : public StandIn, public AdOverlay {
 public:
     void beginRun(World& world) override;
     void endRun() override;
     std::vector<std::string> commandWords() const override { return {"ads", "ad", "consent"}; }
     std::string command(const std::vector<std::string>& words, bool booted) override;
+
+    void view(Vec2 canvas, AdOverlayView& out) const override;
+    void press(AdOverlayView::Control control) override;
 
 private:
     DueCallbacks due_;

@@ -1,5 +1,6 @@
 #include "sdk/ConsentStandIn.h"
 
+#include "platform/AdOverlay.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
 #include "sdk/CommandText.h"
@@ -23,9 +24,34 @@ void ConsentStandIn::loadAndShowConsentFormIfRequired(Callback onDismissed) {
     trace("[consent] form");
     std::optional<FormError> answer;
     if (form_ == Form::Error) answer = FormError{1, formError_};
-    due_.add(now(), [onDismissed = std::move(onDismissed), answer] {
+    if (form_ == Form::Shown) {
+        // On screen until answered: by the player's choice when someone is watching, else at
+        // the next frame as the driver set it up.
+        onScreen_ = true;
+        if (AdOverlay::playerPresent()) {
+            waiting_ = std::move(onDismissed);
+            return;
+        }
+    }
+    due_.add(now(), [this, onDismissed = std::move(onDismissed), answer] {
+        onScreen_ = false;
         if (onDismissed) onDismissed(answer);
     });
+}
+
+void ConsentStandIn::choose() {
+    if (!onScreen_ || !waiting_) return;
+    due_.add(now(), [this, onDismissed = std::move(waiting_)] {
+        onScreen_ = false;
+        if (onDismissed) onDismissed(std::nullopt);
+    });
+    waiting_ = nullptr;
+}
+
+void ConsentStandIn::endRun() {
+    world_ = nullptr;
+    onScreen_ = false;
+    waiting_ = nullptr;
 }
 
 std::string ConsentStandIn::command(const std::vector<std::string>& words, bool booted) {

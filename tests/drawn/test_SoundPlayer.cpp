@@ -31,6 +31,7 @@ public:
                        std::to_string(static_cast<int>(volume * 100 + 0.5f)));
     }
     bool busy(int channel) const override { return busy_[channel]; }
+    void pauseAll(bool paused) override { said.push_back(paused ? "pause" : "resume"); }
     void ended(int channel) { busy_[channel] = false; }
 
     // What was said since the last call.
@@ -171,6 +172,25 @@ TEST_F(SoundPlayerTest, APressOfAnyButtonClicks) {
     button->press();
     player.update(world);
     EXPECT_EQ(port.heard(), Lines{"start 0 sfx/button_click"});
+}
+
+TEST_F(SoundPlayerTest, TheAppInTheBackgroundHoldsEverySound) {
+    AudioSource& music = source("Music", "music", true);
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    player.update(world);
+    port.heard();
+    world.queueAppPause(true);
+    world.step(1.0 / 60);
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"pause"});
+    music.stop();  // meanwhile: not heard again on the return
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{});
+    world.queueAppPause(false);
+    world.step(1.0 / 60);
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"stop 0", "resume"}));
 }
 
 }  // namespace

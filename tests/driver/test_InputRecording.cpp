@@ -47,6 +47,23 @@ protected:
     std::filesystem::path file;
 };
 
+TEST_F(InputRecordingTest, APlayedRunSaysAPersonWasThere) {
+    std::string error;
+    auto scripted = InputRecording::read(file, kScenes, error);
+    ASSERT_TRUE(scripted) << error;
+    EXPECT_FALSE(scripted->playerPresent);
+
+    auto r = InputRecorder::open(file, {1, kScenes, {{"money", 5}}, true}, error);
+    ASSERT_TRUE(r) << error;
+    r->command(0, "boot Splash");
+    r->frame(0.02);
+    r->finish();
+    auto played = InputRecording::read(file, kScenes, error);
+    ASSERT_TRUE(played) << error;
+    EXPECT_TRUE(played->playerPresent);
+    EXPECT_EQ(played->prefs.size(), 1u);
+}
+
 TEST_F(InputRecordingTest, ReadsBackWhatWasRecordedExactly) {
     std::string error;
     auto rec = InputRecording::read(file, kScenes, error);

@@ -1,6 +1,8 @@
 # Plays a sound script against the drawn game with SDL's disk audio driver and listens to the
 # file it wrote: the script's first line says what must be heard at its end,
 # "# heard: SECONDS CHECK [ARGS]" (see sound_check.cpp). Every expect of the script must hold.
+# The disk driver writes at about the pace of the wall clock, a little behind on a busy
+# machine: a script runs well longer after its last change than the seconds it has listened to.
 #   cmake -DEXE=bluelight -DCHECK=sound_check -DSCRIPT=FILE -DOUT=FILE -P heard.cmake
 file(STRINGS ${SCRIPT} heard REGEX "^# heard: " LIMIT_COUNT 1)
 if(NOT heard)
