@@ -29,10 +29,6 @@ constexpr float kRamBackOff = 0.45f;     // seconds braking away after a ram
 constexpr float kFightDistance = 18.0f;  // walks in closer than this before standing to fire
 constexpr float kFarFight = 45.0f;       // further than this, the officer runs the streets there
 
-float groundDistance(const Vec3& a, const Vec3& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
 SceneObject* shown(World& world, const char* path) {
     SceneObject* o = world.findByPath(path);
     return o && o->activeInHierarchy() ? o : nullptr;
@@ -49,10 +45,13 @@ SceneObject* shownArrows(World& world) {
 }
 
 // The story trigger nearest `near`: a trigger place that is shown and is not a coin.
-SceneObject* storyTriggerNear(World& world, const Vec3& near) {
+// `colliders` is the caller's own list, refilled here, so the walk over every collider of the
+// city allocates nothing on the frames it runs.
+SceneObject* storyTriggerNear(World& world, const Vec3& near, std::vector<Component*>& colliders) {
     SceneObject* best = nullptr;
     float bestDistance = 1e30f;
-    for (Component* c : world.findAll(typeid(Collider))) {
+    world.findAll(typeid(Collider), colliders);
+    for (Component* c : colliders) {
         auto* collider = static_cast<Collider*>(c);
         SceneObject& o = collider->object();
         if (!collider->isTrigger || !collider->enabled() || !o.activeInHierarchy()) continue;
@@ -252,7 +251,7 @@ void Autoplay::drive(World& world, float dt) {
         chase(*suspect, car, dt);
         return;
     }
-    if (SceneObject* place = storyTriggerNear(world, car.position)) {
+    if (SceneObject* place = storyTriggerNear(world, car.position, colliders_)) {
         enterLeg(Leg::ToTrigger);
         holdDrive(pilot_.steer(car, place->position(), kCornerSpeed, dt));
         return;
@@ -267,7 +266,7 @@ void Autoplay::followRoute(World& world, SceneObject& arrows, const CarPilot::Ca
         std::vector<Vec3> marks{car.position};
         for (SceneObject* arrow : arrows.children())
             if (arrow->activeInHierarchy()) marks.push_back(arrow->position());
-        if (SceneObject* place = storyTriggerNear(world, marks.back()))
+        if (SceneObject* place = storyTriggerNear(world, marks.back(), colliders_))
             marks.push_back(place->position());
         // Between two marks, the way keeps to the streets round the corners of the blocks.
         const RoadMap roads = RoadMap::ofWorld(world);

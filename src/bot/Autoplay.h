@@ -10,6 +10,7 @@
 
 namespace bl {
 
+class Component;
 class SceneObject;
 struct ScriptedOnFoot;
 class World;
@@ -67,7 +68,8 @@ private:
     ScreenTapper tapper_;
     CarPilot pilot_;
     Route route_;
-    ObjectId routeArrows_;  // the arrows the route was laid along
+    ObjectId routeArrows_;               // the arrows the route was laid along
+    std::vector<Component*> colliders_;  // kept between frames for the search of triggers
     Leg leg_ = Leg::Idle;
     bool demo_ = false;
     bool tapping_ = true;

@@ -5,11 +5,11 @@
 
 namespace bl {
 
-namespace {
-
 float groundDistance(const Vec3& a, const Vec3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
 }
+
+namespace {
 
 // Heading of the way from `a` to `b`, degrees clockwise from +z.
 float headingOf(const Vec3& a, const Vec3& b) {
