@@ -196,13 +196,8 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
 // Until the page draws the ad screens with their close buttons, a full-screen ad would cover
 // the game for good: the ad network's stand-in closes them by itself, as `ads autoclose` does.
 void closeAdsByThemselves(bl::GameApp& app) {
-    const std::vector<std::string> command = {"ads", "autoclose", "3"};
-    for (const auto& standIn : app.standIns()) {
-        const auto words = standIn->commandWords();
-        if (std::find(words.begin(), words.end(), command[0]) == words.end()) continue;
-        const std::string error = standIn->command(command, false);
-        if (!error.empty()) bl::Log::error("page: " + error);
-    }
+    const std::string error = app.standInCommand({"ads", "autoclose", "3"});
+    if (!error.empty()) bl::Log::error("page: " + error);
 }
 
 }  // namespace
