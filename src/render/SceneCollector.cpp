@@ -38,9 +38,10 @@ struct Frustum {
 };
 
 // The camera that draws: active, enabled, the highest depth; the first of equals.
-Camera* drawingCamera(World& world) {
+Camera* drawingCamera(World& world, std::vector<Component*>& cameras) {
     Camera* best = nullptr;
-    for (Component* c : world.findAll(typeid(Camera))) {
+    world.findAll(typeid(Camera), cameras);
+    for (Component* c : cameras) {
         auto* camera = static_cast<Camera*>(c);
         if (!camera->enabled() || !camera->object().activeInHierarchy()) continue;
         if (!best || camera->depth > best->depth) best = camera;
@@ -84,7 +85,7 @@ void readLook(World& world, DrawList& out) {
 void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     out.clear();
     readLook(world, out);
-    Camera* camera = drawingCamera(world);
+    Camera* camera = drawingCamera(world, cameras_);
     if (!camera) return;
 
     const SceneObject& eye = camera->object();
@@ -104,27 +105,30 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     out.farClip = farClip;
     const Frustum frustum(out.viewProjection);
 
-    for (Component* c : world.findAll(typeid(MeshRenderer))) {
+    world.findAll(typeid(MeshRenderer), meshes_);
+    for (Component* c : meshes_) {
         auto* mesh = static_cast<MeshRenderer*>(c);
         const SceneObject& object = mesh->object();
         if (!mesh->enabled() || !object.activeInHierarchy()) continue;
-        const Vec3 origin = object.position() + object.rotation() * mesh->offset;
+        // World placement composes the parent chain: once per mesh, not once per part.
+        const Quat turn = object.rotation();
+        const Vec3 origin = object.position() + turn * mesh->offset;
         if (mesh->model.empty()) {
-            addInstance(out, frustum, mesh->shape, origin, object.rotation(), mesh->size,
-                        mesh->colour, mesh->surface);
+            addInstance(out, frustum, mesh->shape, origin, turn, mesh->size, mesh->colour,
+                        mesh->surface);
             continue;
         }
         const ModelFile* model = models_.find(mesh->model, object);
         if (!model) {
-            addInstance(out, frustum, MeshShape::Box, origin, object.rotation(), mesh->size,
-                        kMissingColour, Surface::Emissive);
+            addInstance(out, frustum, MeshShape::Box, origin, turn, mesh->size, kMissingColour,
+                        Surface::Emissive);
             continue;
         }
         // The renderer's size scales the model as a whole.
         for (const ModelPart& part : model->parts) {
-            Vec3 at = origin + object.rotation() * (part.offset * mesh->size);
-            addInstance(out, frustum, part.shape, at, object.rotation() * part.rotation,
-                        part.size * mesh->size, part.colour, part.surface);
+            Vec3 at = origin + turn * (part.offset * mesh->size);
+            addInstance(out, frustum, part.shape, at, turn * part.rotation, part.size * mesh->size,
+                        part.colour, part.surface);
         }
     }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "render/DrawList.h"
 #include "render/ModelLibrary.h"
 
 namespace bl {
 
+class Component;
 class World;
 
 // Walks the world after a frame and writes what its camera sees into a DrawList: no GL here,
@@ -18,6 +21,8 @@ public:
 
 private:
     ModelLibrary& models_;
+    // Kept between frames so the walk over the scene's meshes and cameras allocates nothing.
+    std::vector<Component*> meshes_, cameras_;
 };
 
 }  // namespace bl
