@@ -1,6 +1,7 @@
 #include "render/SceneCollector.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,10 @@ namespace {
 class SceneCollectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One folder per process: ctest runs each test in a process of its own, side by side,
+        // and the fixed random seed alone would give them all the same folder.
         dir_ = std::filesystem::temp_directory_path() /
-               ("bluelight-collector-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+               ("bluelight-collector-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "models");
         std::ofstream(dir_ / "models" / "cart.json")
             << R"({"parts": [{"shape": "Box", "size": [2, 1, 3]},
