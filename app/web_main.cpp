@@ -18,11 +18,11 @@
 #include "driver/HeadlessServices.h"
 #include "driver/Transcript.h"
 #include "frontend/EventTranslator.h"
+#include "frontend/Frontend.h"
 #include "frontend/GameWindow.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/StandIn.h"
 #include "platform/UserPaths.h"
 #include "platform/World.h"
 
@@ -193,13 +193,6 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
     return EM_FALSE;
 }
 
-// Until the page draws the ad screens with their close buttons, a full-screen ad would cover
-// the game for good: the ad network's stand-in closes them by itself, as `ads autoclose` does.
-void closeAdsByThemselves(bl::GameApp& app) {
-    const std::string error = app.standInCommand({"ads", "autoclose", "3"});
-    if (!error.empty()) bl::Log::error("page: " + error);
-}
-
 }  // namespace
 
 int main() {
@@ -211,7 +204,9 @@ int main() {
     // What the page kept from earlier visits (its end-to-end test reads this line).
     std::cout << "[page] preferences: " << page->app->store().entries().size()
               << " values kept from earlier visits\n";
-    closeAdsByThemselves(*page->app);
+    // A person at the screen, as at the desktop: the test ads and the consent form are drawn
+    // over the game and wait for taps on their buttons.
+    bl::seatAudience(*page->app, false);
     // The drawn game, as on the desktop: the window is the page's canvas.
     bl::GameWindow::Options options;
     options.window.width = 1280;

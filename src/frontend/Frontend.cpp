@@ -108,6 +108,23 @@ std::unique_ptr<DrawnScript> DrawnScript::attach(GameApp& app, ScriptRunner& run
     return std::make_unique<DrawnScriptRun>(app, runner, std::move(window));
 }
 
+void seatAudience(GameApp& app, bool demo,
+                  const std::function<void(const std::string& line)>& record) {
+    auto setUp = [&](const std::vector<std::string>& words) {
+        const std::string error = app.standInCommand(words);
+        if (!error.empty()) GameWindow::report(error);
+        std::string line;
+        for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+        if (record) record(line);
+    };
+    if (demo) {
+        setUp({"ads", "autoclose", "3"});
+    } else {
+        AdOverlay::setPlayerPresent(true);
+        setUp({"consent", "form", "shown"});
+    }
+}
+
 int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     GameWindow::Options options;
     options.dataDir = dataDir;
@@ -147,24 +164,11 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         if (recorder) recorder->attach(world);
     });
     Autoplay autoplay;
-    // The stand-ins set up for who is at the screen, recorded so that a replay finds them so.
-    auto setUp = [&](const std::vector<std::string>& words) {
-        const std::string setUpError = app.standInCommand(words);
-        if (!setUpError.empty()) GameWindow::report(setUpError);
-        std::string line;
-        for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+    if (play.autoplay) autoplay.setDemoMode(true);
+    // Recorded, so that a replay finds the stand-ins so.
+    seatAudience(app, play.autoplay, [&](const std::string& line) {
         if (recorder) recorder->command(0, line);
-    };
-    if (play.autoplay) {
-        autoplay.setDemoMode(true);
-        // The demo has nobody to close a full-screen ad: the stand-in closes each by itself.
-        setUp({"ads", "autoclose", "3"});
-    } else {
-        // A person plays: the test ads wait for their clicks, a rewarded one pays when watched
-        // to the end, and the consent form asks them, as a phone's first start does.
-        AdOverlay::setPlayerPresent(true);
-        setUp({"consent", "form", "shown"});
-    }
+    });
     if (recorder) recorder->command(0, std::string("boot ") + GameApp::kLaunchScene);
     std::string bootError = app.boot(GameApp::kLaunchScene);
     if (!bootError.empty()) {

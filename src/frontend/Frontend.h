@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,14 @@ struct PlayOptions {
     std::string recordFile;  // every input of the run, for `bluelight --replay`
     bool autoplay = false;   // the demo: the autoplay plays level after level
 };
+
+// Who is at the screen, told to the ad and consent stand-ins before boot. A person (the desktop
+// game, the page): the test ads wait for their taps on the overlay, a rewarded one pays when
+// watched to the end, and the consent form asks them, as a phone's first start does. The demo
+// has nobody to close a full-screen ad: the stand-in closes each by itself. Each command goes
+// to `record` as its script line; a refused one is reported on standard error.
+void seatAudience(GameApp& app, bool demo,
+                  const std::function<void(const std::string& line)>& record = {});
 
 // The played game: a window, sound, and the game from its splash with the player's own
 // preference file. The exit status: 0 when the player closed it, 1 when no window could be had

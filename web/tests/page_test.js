@@ -1,71 +1,21 @@
 // The page end to end: serves the built site on 127.0.0.1, opens it in Debian's headless
 // Chromium as a phone held sideways, waits for the main menu, checks the page's lines, the
 // canvas's pixel size and the turn-your-phone notice, reloads and checks that the preferences
-// came back from IndexedDB, hides and shows the tab for the app-open ad, taps through the menus
-// to a level. Screenshots go to OUT_DIR for a person to look at.
+// came back from IndexedDB, answers the consent form and closes the interstitials by taps on
+// their buttons on the way through the menus to a level, hides and shows the tab for the
+// app-open ad and closes it. Screenshots go to OUT_DIR for a person to look at.
 //   node page_test.js SITE_DIR OUT_DIR
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { kTimeoutMs, pause, serve, launch, watchConsole, tap } = require('./browser');
 
 const [siteDir, outDir] = process.argv.slice(2);
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
                 isLandscape: true };
-const kTimeoutMs = 30000;
 
 function fail(message) {
   throw new Error(message);
-}
-
-// python's server picks a free port and says which.
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
-                                     '--directory', siteDir, '0'],
-                         { stdio: ['ignore', 'pipe', 'pipe'] });
-    let text = '';
-    server.stdout.on('data', (chunk) => {
-      text += chunk;
-      const found = /port (\d+)/.exec(text);
-      if (found) resolve({ server, port: Number(found[1]) });
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped: ' + code)));
-    setTimeout(() => reject(new Error('the server did not start')), 10000);
-  });
-}
-
-// Every console line of the page, and a wait for one that matches.
-function watchConsole(page) {
-  const lines = [];
-  const waiters = [];
-  page.on('console', (message) => {
-    const line = message.text();
-    lines.push(line);
-    for (const w of waiters.slice()) {
-      if (w.pattern.test(line)) {
-        waiters.splice(waiters.indexOf(w), 1);
-        w.resolve(line);
-      }
-    }
-  });
-  page.on('pageerror', (error) => lines.push('[pageerror] ' + error.message));
-  return {
-    lines,
-    waitFor(pattern) {
-      const seen = lines.find((l) => pattern.test(l));
-      if (seen) return Promise.resolve(seen);
-      return new Promise((resolve, reject) => {
-        waiters.push({ pattern, resolve });
-        setTimeout(() => reject(new Error('no console line ' + pattern + '; saw:\n' +
-                                          lines.slice(-20).join('\n'))), kTimeoutMs);
-      });
-    },
-    clear() {
-      lines.length = 0;
-    },
-  };
 }
 
 async function visit(page, consoleLines, url, name) {
@@ -83,14 +33,9 @@ async function visit(page, consoleLines, url, name) {
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const { server, port } = await serve();
-  const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'bluelight-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  const { server, port } = await serve(siteDir);
+  const chromium = await launch();
+  const browser = chromium.browser;
   try {
     const page = await browser.newPage();
     await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
@@ -115,26 +60,37 @@ async function main() {
     if (after === 0) fail('the preferences did not survive the reload');
 
     // Taps through the menus to the first level, with touch events. In a 16:9 window the UI
-    // canvas is exactly 1280 x 720, here half of that in CSS pixels: the buttons' centres of
-    // the menu_taps scenario, halved.
+    // canvas is exactly 1280 x 720, here half of that in CSS pixels; the taps are at the
+    // buttons' centres of the menu_taps and ads_overlay_taps scenarios.
     await page.setViewport({ ...phone, width: 640, height: 360, deviceScaleFactor: 2 });
-    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-    const tap = async (x, y) => {
-      await page.touchscreen.tap(x / 2, y / 2);
-      await pause(600);
-    };
-    await tap(640, 400);  // Play: the garage
+    // The consent form asks at every start and holds until answered.
+    await tap(page, 640, 360);  // on the dialog, not a choice: nothing
+    if (consoleLines.lines.some((l) => /Consent form Required/.test(l)))
+      fail('the consent form went without a choice');
+    await page.screenshot({ path: path.join(outDir, 'consent.png') });
+    await tap(page, 810, 480);  // Accept
+    await consoleLines.waitFor(/^\[info\] Consent form Required$/);
+    await tap(page, 640, 400);  // Play: the garage
     consoleLines.clear();
-    await tap(640, 635);  // Select: the modes; an interstitial follows, and closes by itself
+    await tap(page, 640, 635);  // Select: the modes; an interstitial covers them
+    await consoleLines.waitFor(/^\[info\] Intersitial ad opened$/);
+    await pause(300);
+    await page.screenshot({ path: path.join(outDir, 'interstitial.png') });
+    await tap(page, 640, 360);  // Career's place, under the cover: it takes no tap
+    if (consoleLines.lines.some((l) => /intersitial ad closed/.test(l)))
+      fail('a tap beside the close button closed the interstitial');
+    await tap(page, 1220, 60);  // its close button
     await consoleLines.waitFor(/^\[info\] intersitial ad closed$/);
-    await pause(500);
-    await tap(640, 360);  // Career: the levels
-    await tap(200, 360);  // the first level: an interstitial, then the loading screen
+    await tap(page, 640, 360);  // Career: the levels
+    consoleLines.clear();
+    await tap(page, 200, 360);  // the first level: an interstitial, then the loading screen
+    await consoleLines.waitFor(/^\[info\] Intersitial ad opened$/);
+    await tap(page, 1220, 60);
     await consoleLines.waitFor(/^\[scene\] Gameplay$/);
     await page.screenshot({ path: path.join(outDir, 'level.png') });
 
     // A hidden tab is the app going to the background; showing it again is the return, after
-    // which the app-open ad comes up.
+    // which the app-open ad comes up, until its close button is tapped.
     await page.evaluate(() => {
       const show = (hidden) => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
@@ -146,6 +102,10 @@ async function main() {
       setTimeout(() => show(false), 300);
     });
     await consoleLines.waitFor(/^\[info\] App open ad full screen content opened\.$/);
+    await pause(300);
+    await page.screenshot({ path: path.join(outDir, 'app_open.png') });
+    await tap(page, 1220, 60);
+    await consoleLines.waitFor(/^\[info\] App open ad full screen content closed\.$/);
 
     // Held upright, the page asks to turn the phone.
     await page.setViewport({ ...phone, width: phone.height, height: phone.width,
@@ -155,9 +115,8 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, 'upright.png') });
     console.log('page test passed');
   } finally {
-    await browser.close();
+    await chromium.close();
     server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
