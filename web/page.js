@@ -53,3 +53,44 @@ Module.print = function (line) {
 Module.printErr = function (line) {
   console.error(line);
 };
+
+// The page's speed: Module.measureFps(ms) counts the browser's frames (requestAnimationFrame
+// drives the game's, one game frame each) for `ms` and prints "[page] fps N, work M ms", M being
+// the mean time a game frame took on the main thread (the drawing itself happens later, in the
+// browser's GPU process); resolves to both. With ?fps in the address it prints them every five
+// seconds.
+(function () {
+  var work = 0, worked = 0, began = 0;
+  Module.preMainLoop = function () {
+    began = performance.now();
+  };
+  Module.postMainLoop = function () {
+    work += performance.now() - began;
+    ++worked;
+  };
+  Module.measureFps = function (ms) {
+    return new Promise(function (resolve) {
+      var frames = -1, start = 0;
+      function count(now) {
+        if (frames < 0) {
+          start = now;
+          work = worked = 0;
+        } else if (now - start >= ms) {
+          var fps = frames * 1000 / (now - start);
+          var mean = worked ? work / worked : 0;
+          console.log('[page] fps ' + fps.toFixed(1) + ', work ' + mean.toFixed(1) + ' ms');
+          resolve({ fps: fps, workMs: mean });
+          return;
+        }
+        ++frames;
+        requestAnimationFrame(count);
+      }
+      requestAnimationFrame(count);
+    });
+  };
+  if (/[?&]fps\b/.test(location.search)) {
+    (function every() {
+      Module.measureFps(5000).then(every);
+    })();
+  }
+})();
