@@ -25,6 +25,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/UserPaths.h"
 #include "platform/World.h"
+#include "render/SpritePictures.h"
 
 namespace {
 
@@ -153,11 +154,15 @@ EM_BOOL keyed(int type, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;  // the page does not scroll on the arrows and space
 }
 
-void frame() {
-    // The canvas follows the window (index.html sizes it); the UI follows the canvas.
+// The canvas follows the window (index.html sizes it); the UI follows the canvas.
+void fitCanvas() {
     emscripten_get_element_css_size("#canvas", &page->cssWidth, &page->cssHeight);
     page->app->world()->canvas().setSize(
         bl::UiCanvas::sizeFor(static_cast<int>(page->cssWidth), static_cast<int>(page->cssHeight)));
+}
+
+void frame() {
+    fitCanvas();
     if (page->window) {
         // The same events as the desktop's, from SDL's browser backend.
         SDL_Event event;
@@ -207,7 +212,20 @@ int main() {
     // A person at the screen, as at the desktop: the test ads and the consent form are drawn
     // over the game and wait for taps on their buttons.
     bl::seatAudience(*page->app, false);
-    // The drawn game, as on the desktop: the window is the page's canvas.
+    // The drawn game, as on the desktop: the window is the page's canvas, drawn once it is open.
+    page->app->setWorldHook([](bl::World& world) {
+        world.setDrawHook([&world] {
+            if (page->window) page->window->draw(world);
+        });
+    });
+    page->app->boot(bl::GameApp::kLaunchScene);
+    // Making the WebGL context waits for the browser's GPU to start, which takes a good part
+    // of a cold start: the first screen's sprites are rasterised before, in that time.
+    bl::SpritePictures firstScreen;
+    fitCanvas();
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    firstScreen.prepare(*page->app->world(), "/data", width, height);
     bl::GameWindow::Options options;
     options.window.width = 1280;
     options.window.height = 720;
@@ -218,13 +236,11 @@ int main() {
     std::string error;
     page->window = bl::GameWindow::open(options, error);
     if (page->window) {
-        page->app->setWorldHook(
-            [](bl::World& world) { world.setDrawHook([&world] { page->window->draw(world); }); });
+        page->window->renderer().adopt(std::move(firstScreen));
     } else {
         bl::Log::error("page: no WebGL 2 (" + error + "); the page shows the game's lines");
         emscripten_run_script("Module.placeholder = true;");
     }
-    page->app->boot(bl::GameApp::kLaunchScene);
     page->lastFrameMs = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     // Without the window SDL takes no input: the page feeds the game's input queue itself.

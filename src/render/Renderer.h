@@ -28,6 +28,8 @@ public:
     bool init(std::string& error);
     // Draws the frame into the back buffer (the caller swaps it).
     void draw(World& world);
+    // Pictures of the first frame's sprites, made before the GL context was there.
+    void adopt(SpritePictures pictures) { ui_.adopt(std::move(pictures)); }
     // Writes the picture last drawn (still in the back buffer) as a PNG file.
     bool savePng(const std::filesystem::path& file, std::string& error);
 

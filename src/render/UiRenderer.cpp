@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "platform/AssetFiles.h"
 #include "platform/SceneObject.h"
@@ -45,17 +43,6 @@ void main() {
 )";
 
 const Colour kMissing{1.0f, 0.0f, 1.0f, 1.0f};
-constexpr std::uintmax_t kMaxSpriteBytes = 4 << 20;
-
-bool readSvg(const std::filesystem::path& file, std::string& out) {
-    std::error_code ec;
-    auto bytes = std::filesystem::file_size(file, ec);
-    if (ec || bytes > kMaxSpriteBytes) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 Colour times(const Colour& a, const Colour& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -103,6 +90,11 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::init(const char* glslPrefix, std::string& error) {
     if (!program_.build(glslPrefix, kQuadVertex, kQuadFragment, error)) return false;
+    // Looked up once: every quad sets four of them.
+    uRect_ = program_.uniform("uRect");
+    uColour_ = program_.uniform("uColour");
+    uTextured_ = program_.uniform("uTextured");
+    uUvRight_ = program_.uniform("uUvRight");
     glGenVertexArrays(1, &vao_);
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) report_(std::string("no text can be drawn: ") + TTF_GetError());
@@ -119,20 +111,13 @@ const UiRenderer::Texture* UiRenderer::sprite(const std::string& name, int width
     auto it = sprites_.find(key);
     if (it == sprites_.end()) {
         Texture texture;
-        std::filesystem::path file = AssetFiles::sprite(dataDir_, name);
-        std::string svg;
-        bool found = !file.empty() && readSvg(file, svg);
-        // SDL_image loses a little memory on text that is no SVG at all: such a file never
-        // reaches it.
-        if (found && svg.find("<svg") != std::string::npos) {
-            SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-            SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-            if (rw) SDL_RWclose(rw);
-            if (surface) {
-                texture.id = upload(surface, texture.width, texture.height);
-                SDL_FreeSurface(surface);
-            }
-        }
+        std::optional<SpritePictures::Picture> made = prepared_.take(name, width, height);
+        SpritePictures::Picture picture =
+            made ? std::move(*made) : SpritePictures::rasterise(dataDir_, name, width, height);
+        if (picture.surface)
+            texture.id = upload(picture.surface.get(), texture.width, texture.height);
+        const std::filesystem::path& file = picture.file;
+        const bool found = picture.found;
         if (!texture.id) {
             std::string what = file.empty() ? "sprite \"" + name + "\" is not a plain name"
                                : found      ? "sprite " + file.string() + " cannot be drawn"
@@ -185,10 +170,10 @@ const UiRenderer::Texture* UiRenderer::text(const std::string& words, int pixelS
 void UiRenderer::quad(const Rect& pixels, const Colour& colour, const Texture* texture,
                       float uvRight) {
     if (colour.a <= 0.0f || pixels.w <= 0 || pixels.h <= 0) return;
-    glUniform4f(program_.uniform("uRect"), pixels.x, pixels.y, pixels.w, pixels.h);
-    glUniform4f(program_.uniform("uColour"), colour.r, colour.g, colour.b, colour.a);
-    glUniform1f(program_.uniform("uTextured"), texture ? 1.0f : 0.0f);
-    glUniform1f(program_.uniform("uUvRight"), uvRight);
+    glUniform4f(uRect_, pixels.x, pixels.y, pixels.w, pixels.h);
+    glUniform4f(uColour_, colour.r, colour.g, colour.b, colour.a);
+    glUniform1f(uTextured_, texture ? 1.0f : 0.0f);
+    glUniform1f(uUvRight_, uvRight);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture->id);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++calls_;
@@ -233,8 +218,8 @@ int UiRenderer::draw(World& world, int width, int height) {
             Rect filled = px;
             filled.w = px.w * fill;
             const std::string& name = e.image->sprite().name;
-            int w = std::max(1, static_cast<int>(std::lround(px.w)));
-            int h = std::max(1, static_cast<int>(std::lround(px.h)));
+            int w = 0, h = 0;
+            SpritePictures::sizeOf(e, scale, w, h);
             if (name.empty()) {
                 quad(filled, colour, nullptr);
             } else if (const Texture* t = sprite(name, w, h, e.object)) {
@@ -267,6 +252,7 @@ int UiRenderer::draw(World& world, int width, int height) {
     glDisable(GL_BLEND);
     sweep(sprites_);
     sweep(texts_);
+    prepared_.clear();  // made for the first frame only
     return calls_;
 }
 

@@ -14,6 +14,7 @@
 #include "render/AdOverlayRenderer.h"
 #include "render/DrivingControlsRenderer.h"
 #include "render/GlProgram.h"
+#include "render/SpritePictures.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -37,6 +38,8 @@ public:
     bool init(const char* glslPrefix, std::string& error);
     // Draws into a framebuffer of `width` x `height` pixels; the draw calls it made.
     int draw(World& world, int width, int height);
+    // Sprite pictures made before the first frame; what it does not use is let go after it.
+    void adopt(SpritePictures pictures) { prepared_ = std::move(pictures); }
 
 private:
     friend class AdOverlayRenderer;
@@ -61,6 +64,7 @@ private:
     Report report_;
     GlProgram program_;
     GLuint vao_ = 0;
+    GLint uRect_ = -1, uColour_ = -1, uTextured_ = -1, uUvRight_ = -1;
     bool ttfReady_ = false;
     int width_ = 0, height_ = 0, calls_ = 0;
     std::map<std::string, Texture> sprites_;  // "name@WxH"
@@ -70,6 +74,7 @@ private:
     std::vector<UiElement> elements_;
     DrivingControlsRenderer controls_;
     AdOverlayRenderer overlay_;
+    SpritePictures prepared_;
 };
 
 }  // namespace bl
