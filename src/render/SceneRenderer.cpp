@@ -95,26 +95,32 @@ void main() {
 }
 )";
 
+// The view ray's ends at the near and far planes are linear in the picture's coordinates, so
+// they are worked out at the corners and interpolated, not multiplied out for every pixel.
 const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
 out vec2 vNdc;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vNdc = corner * 2.0 - 1.0;
+    vNear = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vFar = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     gl_Position = vec4(vNdc, 0.999, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
 in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform float uHasCamera;
 out vec4 fragColour;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = uHasCamera > 0.5 ? clamp(direction.y, 0.0, 1.0) : 0.5 * (vNdc.y + 1.0);
     fragColour = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.55)), 1.0);
 }
