@@ -82,11 +82,18 @@ std::vector<std::string> SoundBank::loadAll(const fs::path& dataDir) {
         }
         described.emplace_back(file.clip, std::move(description));
     }
-    // With no thread to be had, a sound is made here when its result is asked for.
+#if defined(BL_SINGLE_THREADED)
+    // Without threads each sound is made here when its result is asked for. Asking for
+    // `async | deferred` instead would hang: libc++ 13 waits, in the state it drops when the
+    // thread cannot start, for a result that nothing will ever make.
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async | std::launch::deferred;
+#endif
     std::vector<std::future<SoundClip>> made;
     // (The entry is captured whole: clang 14, the browser build's, cannot capture a binding.)
     for (const auto& entry : described) {
-        made.push_back(std::async(std::launch::async | std::launch::deferred, [this, &entry] {
+        made.push_back(std::async(kPolicy, [this, &entry] {
             return Synthesizer(format_.sampleRate)
                 .make(entry.second, entry.first, format_.channels);
         }));

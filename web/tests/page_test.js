@@ -2,7 +2,8 @@
 // Chromium as a phone held sideways, waits for the main menu, checks the page's lines, the
 // canvas's pixel size and the turn-your-phone notice, reloads and checks that the preferences
 // came back from IndexedDB, hides and shows the tab for the app-open ad, taps through the menus
-// to a level. Screenshots go to OUT_DIR for a person to look at.
+// to a level with the sound started by the first tap, and leans the device. Screenshots go to
+// OUT_DIR for a person to look at.
 //   node page_test.js SITE_DIR OUT_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -89,7 +90,10 @@ async function main() {
     executablePath: '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    // The browser's own rule for sound, named so that a change of its default shows here: an
+    // audio context runs only after the player's gesture.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=document-user-activation-required'],
   });
   try {
     const page = await browser.newPage();
@@ -123,7 +127,11 @@ async function main() {
       await page.touchscreen.tap(x / 2, y / 2);
       await pause(600);
     };
+    // Silent until the player's first gesture, which starts the sound.
+    const silent = await page.evaluate(() => Module.soundState());
+    if (silent !== 'suspended') fail('before any tap the sound is ' + silent + ', not suspended');
     await tap(640, 400);  // Play: the garage
+    await page.waitForFunction(() => Module.soundState() === 'running', { timeout: kTimeoutMs });
     consoleLines.clear();
     await tap(640, 635);  // Select: the modes; an interstitial follows, and closes by itself
     await consoleLines.waitFor(/^\[info\] intersitial ad closed$/);
@@ -132,6 +140,15 @@ async function main() {
     await tap(200, 360);  // the first level: an interstitial, then the loading screen
     await consoleLines.waitFor(/^\[scene\] Gameplay$/);
     await page.screenshot({ path: path.join(outDir, 'level.png') });
+    if ((await page.evaluate(() => Module.soundState())) !== 'running')
+      fail('the sound stopped on the way to the level');
+
+    // The device leans (its top raised, as the phone is held sideways): the game hears it.
+    await page.evaluate(() => window.dispatchEvent(
+        new DeviceOrientationEvent('deviceorientation', { alpha: 10, beta: 20, gamma: 10 })));
+    const lean = await consoleLines.waitFor(/^\[page\] the game leans with the device: -?\d+ degrees$/);
+    if (/: 0 degrees/.test(lean)) fail('the lean reached the game as none: ' + lean);
+    console.log('level: the sound runs since the first tap; ' + lean);
 
     // A hidden tab is the app going to the background; showing it again is the return, after
     // which the app-open ad comes up.
