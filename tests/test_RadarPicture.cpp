@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/HudNavigation.h"
+#include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/ShooterKit.h"
@@ -100,6 +103,28 @@ TEST_F(RadarPictureTest, NothingWhileTheHudNavigationIsHidden) {
     EXPECT_EQ(picture.centre(), car);
     EXPECT_EQ(picture.dots().size(), 2u);
     EXPECT_TRUE(picture.hasTarget());
+}
+
+TEST_F(RadarPictureTest, ABrokenRangeShowsTheDefaultAndIsToldOnce) {
+    std::vector<std::string> errors;
+    Log::setSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    const float defaultRange = HudNavigation().range;
+    for (float broken : {0.0f, -300.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity()}) {
+        hud->range = broken;
+        picture.build(world);
+        EXPECT_FLOAT_EQ(picture.range(), defaultRange) << broken;
+        const RadarDot* s = dot(RadarDot::Kind::Suspect);
+        ASSERT_NE(s, nullptr) << broken;
+        EXPECT_NEAR(s->at.x, -50.0f / defaultRange, kNear) << broken;
+    }
+    Log::setSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(
+        errors[0],
+        "HudNavigation on /HudNavigation: range 0 is no distance to show; the radar shows 250 m");
 }
 
 TEST_F(RadarPictureTest, TurnsWithThePlayersHeading) {

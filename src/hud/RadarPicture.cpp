@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <typeindex>
 
+#include "platform/CharConv.h"
 #include "platform/HudNavigation.h"
+#include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -32,6 +35,12 @@ Vec2 keptWithin(const Vec2& p, float limit) {
     return length > limit ? p * (limit / length) : p;
 }
 
+std::string number(float value) {
+    char text[32];
+    const auto end = toChars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 bool isStoryTag(const std::string& tag) {
     // The car-door triggers ("thirdperson") sit on every police car: not a place to drive to.
     return tag == "cutscenejeep" || tag == "shootingperson";
@@ -56,7 +65,7 @@ void RadarPicture::build(World& world) {
     clear();
     if (!findCentre(world)) return;
     const auto* hud = world.findFirst<HudNavigation>();
-    const bool driving = hud && hud->object().activeInHierarchy();
+    const bool driving = hud && hud->isActiveAndEnabled();
     dial_ = shownDial(world);
     // The on-foot HUD's radar lies where the dish would: when both show, the fight's wins.
     if (dial_) {
@@ -64,8 +73,16 @@ void RadarPicture::build(World& world) {
         range_ = kOnFootRange;
     } else if (driving) {
         face_ = Face::Dish;
-        // A range that is no distance at all would put everything on the rim.
-        range_ = std::isfinite(hud->range) ? std::max(hud->range, 1.0f) : 250.0f;
+        range_ = hud->range;
+        // A range that is no distance at all would put everything on the rim, or nowhere.
+        if (!(range_ >= kShortestRange) || !std::isfinite(range_)) {
+            range_ = HudNavigation().range;
+            if (!rangeReported_)
+                Log::error("HudNavigation on " + hud->object().path() + ": range " +
+                           number(hud->range) + " is no distance to show; the radar shows " +
+                           number(range_) + " m");
+            rangeReported_ = true;
+        }
     } else {
         centre_ = nullptr;
         return;

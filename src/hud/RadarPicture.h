@@ -52,6 +52,8 @@ public:
     static constexpr double kBlinkPeriod = 0.5;
     // The on-foot HUD's radar is the UI image showing this sprite.
     static constexpr const char* kOnFootDialSprite = "shooter_radar";
+    // A HUD navigation range shorter than this (metres) is a broken value: the default shows.
+    static constexpr float kShortestRange = 1.0f;
 
     // Reads the world after a step; refills the lists, keeping their room.
     void build(World& world);
@@ -92,6 +94,7 @@ private:
     bool hasTarget_ = false;
     RadarTarget target_;
     std::vector<Component*> found_;  // the world's answers, kept between frames
+    bool rangeReported_ = false;     // a broken range is told once, not every frame
 };
 
 }  // namespace bl
