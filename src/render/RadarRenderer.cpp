@@ -154,12 +154,16 @@ void RadarRenderer::dotsAndMarker() {
     disc(at, 8.5f * s, 0, kOutline);
     disc(at, 7.0f * s, 0, kYellow);
     if (!t.onRim) return;
-    // A pointer out through the rim, the way to go.
+    // A pointer out through the rim, the way to go, edged dark like the dots.
     const Vec2 out{t.direction.x, -t.direction.y};  // on screen, y down
     const Vec2 side{-out.y, out.x};
-    const Vec2 base = centre_ + out * (radius_ - 1.0f * s);
-    triangle(centre_ + out * (radius_ + 12.0f * s), base + side * (8.0f * s),
-             base - side * (8.0f * s), kYellow);
+    auto pointer = [&](float tip, float base, float half, const Colour& colour) {
+        const Vec2 b = centre_ + out * (radius_ + base * s);
+        triangle(centre_ + out * (radius_ + tip * s), b + side * (half * s), b - side * (half * s),
+                 colour);
+    };
+    pointer(17.5f, -5.0f, 11.0f, kOutline);
+    pointer(15.0f, -3.5f, 8.5f, kYellow);
 }
 
 void RadarRenderer::playerArrow() {
