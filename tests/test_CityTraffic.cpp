@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
@@ -61,7 +62,10 @@ TEST(CityTraffic, PutsItsCarsInTheRightHandLanesFacingTheWayTheyGo) {
         EXPECT_TRUE(car->tag().empty());  // no game hook takes a civilian for a suspect
         ASSERT_NE(car->getComponent<RigidBody>(), nullptr);
         ASSERT_NE(car->getComponent<Collider>(), nullptr);
-        EXPECT_FALSE(car->getComponent<MeshRenderer>()->model.empty());
+        const std::string& model = car->getComponent<MeshRenderer>()->model;
+        EXPECT_TRUE(
+            std::filesystem::exists(std::string(BL_DATA_DIR) + "/models/" + model + ".json"))
+            << model;
         const Vec3 p = car->position();
         const Vec3 forward = car->rotation() * Vec3(0, 0, 1);
         if (std::fabs(p.z - 300) < 4) {  // on the east-west street
