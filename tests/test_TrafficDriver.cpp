@@ -69,6 +69,49 @@ TEST_F(TrafficDriverTest, KeepsToTheRightHandLaneOnAStraightStreet) {
     }
 }
 
+struct DeadEndCase {
+    const char* name;
+    bool parkedAtTheEnd;  // a car left in its lane near the road's end
+    float limit;          // how far north it may get
+};
+
+TEST_F(TrafficDriverTest, TurnsRoundAtADeadEndIntoTheOtherLane) {
+    for (const DeadEndCase& c : {DeadEndCase{"an open end", false, 200},
+                                 DeadEndCase{"a parked car at the end", true, 190}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject* parked = nullptr;
+        if (c.parkedAtTheEnd) {
+            parked = &make("Parked", {3, 0, 192}, true);
+            body(*parked, 1400).drag = 30;
+            box(*parked, {2, 1.5f, 4.6f});
+            world.activate(*parked);
+        }
+        TrafficDriver& d = civilian(world, straightStreet(), {3, 0, 120}, 0);
+        double back = -1;
+        float widest = 0, furthest = 0;
+        for (int i = 0; i < 60 * 30 && back < 0; ++i) {
+            world.step(kFrame);
+            const Vec3 p = d.object().position();
+            widest = std::max(widest, std::fabs(p.x));
+            furthest = std::max(furthest, p.z);
+            if (std::fabs(p.x + 3) < 0.4f && d.object().getComponent<RigidBody>()->velocity.z < -5)
+                back = i * kFrame;
+        }
+        // To the end (or the hold-up), the turn, and away south in the other lane; on the road
+        // throughout and clear of the parked car.
+        EXPECT_GT(back, 0);
+        EXPECT_LT(back, 25.0);
+        EXPECT_LT(widest, 6.0f);
+        EXPECT_LT(furthest, c.limit);
+        for (const std::string& line : journal())
+            EXPECT_EQ(line.find("collision"), std::string::npos);
+        world.destroy(d.object());
+        if (parked) world.destroy(*parked);
+        world.step(kFrame);
+        journal().clear();
+    }
+}
+
 struct StopCase {
     const char* name;
     bool player;  // the player's own vehicle, or a parked car

@@ -29,11 +29,19 @@ constexpr float kStopGap = 7.5f;        // centre to centre behind what it stops
 constexpr float kPullOverSpeed = 3.0f;  // m/s while making way for a siren
 constexpr float kKerb = 1.5f;           // metres kept from the road's edge when pulled over
 constexpr float kLost = 20.0f;          // this far off its lane, it looks for its road again
-constexpr float kFullLock = 0.5f;       // radians of heading error that take full lock
+constexpr float kFullLock = 0.5f;
+constexpr float kDeadEndReach = 40.0f;  // metres before a dead end where a hold-up turns it round
+constexpr float kBlockedTime = 3.0f;    // seconds held up on a dead end before it turns round
+constexpr float kTurnBackTime = 5.0f;   // seconds it then creeps closer to what held it up
+constexpr float kTurnBackGap = 5.0f;    // centre to centre while it does
+constexpr float kStuckTime = 1.5f;      // seconds held still with the way clear: it is stuck
+constexpr float kBackOffTime =
+    1.2f;  // seconds it then backs off       // radians of heading error that take full lock
 
-// An everyday car: modest power, soft brakes.
+// An everyday car: modest power, soft brakes, and the tight lock of a town car so that it turns
+// round within the road.
 const CarHandling& civilianHandling() {
-    static const CarHandling handling = CarHandling::fromStats({0.2f, 0.3f, 0.5f, 0.5f});
+    static const CarHandling handling = CarHandling::fromStats({0.2f, 0.3f, 1.0f, 0.5f});
     return handling;
 }
 
@@ -176,6 +184,19 @@ void TrafficDriver::findPlace(const Vec3& position, const Vec3& forward) {
     placed_ = true;
 }
 
+bool TrafficDriver::pastLeg(const Vec3& position, const Vec3& forward) const {
+    if (static_cast<float>(leg_.dir) * (progress(leg_, position) - leg_.to) >= 0) return true;
+    // Cutting a corner, the car never gets to the end of the lane it leaves: near the corner,
+    // once it points more along the next lane than along this one, it is on the next.
+    const Vec3 corner = lanePoint(leg_, leg_.to, offset_);
+    if (flatDistance(position, corner) > (leg_.deadEnd ? 10.0f : 6.0f)) return false;
+    const Vec3 here = lanePoint(leg_, leg_.to + static_cast<float>(leg_.dir), offset_) - corner;
+    const Vec3 start = lanePoint(next_, next_.from, offset_);
+    const Vec3 there =
+        lanePoint(next_, next_.from + static_cast<float>(next_.dir), offset_) - start;
+    return forward.x * there.x + forward.z * there.z > forward.x * here.x + forward.z * here.z;
+}
+
 Vec3 TrafficDriver::lookAhead(const Vec3& position, float distance) const {
     const float target = progress(leg_, position) + static_cast<float>(leg_.dir) * distance;
     const float beyond = static_cast<float>(leg_.dir) * (target - leg_.to);
@@ -258,10 +279,8 @@ void TrafficDriver::fixedUpdate() {
         random_ = CityRandom(static_cast<uint32_t>(seed));
         findPlace(position, forward);
     }
-    // On to the next stretch of lane once past this one's end.
-    for (int turns = 0;
-         turns < 3 && static_cast<float>(leg_.dir) * (progress(leg_, position) - leg_.to) >= 0;
-         ++turns) {
+    // On to the next stretch of lane once past this one's end, or once round its corner.
+    for (int turns = 0; turns < 3 && pastLeg(position, forward); ++turns) {
         leg_ = next_;
         waited_ = 0;
         chooseNext();
@@ -283,7 +302,9 @@ void TrafficDriver::fixedUpdate() {
     // Slow in time for the corner, or for the turn at a dead end.
     const float toEnd = static_cast<float>(leg_.dir) * (leg_.to - progress(leg_, position));
     const float corner = cornerSpeed();
-    wanted = std::min(wanted, std::sqrt(corner * corner + 2 * kComfort * std::max(0.0f, toEnd)));
+    // At a dead end the turn begins before the end, as soon as the car looks past it.
+    const float brakeTo = leg_.deadEnd ? toEnd - 6.0f : toEnd;
+    wanted = std::min(wanted, std::sqrt(corner * corner + 2 * kComfort * std::max(0.0f, brakeTo)));
     // Wait short of a junction while it is busy.
     waiting = false;
     if (!leg_.deadEnd) {
@@ -296,11 +317,23 @@ void TrafficDriver::fixedUpdate() {
                               std::sqrt(2 * kComfort * std::max(0.0f, toJunction - kJunction - 1)));
         }
     }
-    // Keep a gap behind whatever is ahead in the lane.
+    // Keep a gap behind whatever is ahead in the lane; closer while turning round short of it.
     const float gap = clearAhead(position, forward);
-    const float behind = std::sqrt(2 * 4.0f * std::max(0.0f, gap - kStopGap));
+    const float stopGap = turningBack_ > 0 ? kTurnBackGap : kStopGap;
+    turningBack_ = std::max(0.0f, turningBack_ - h);
+    const float behind = std::sqrt(2 * 4.0f * std::max(0.0f, gap - stopGap));
     following = behind < wanted;
     wanted = std::min(wanted, behind);
+    // The end of a dead end that stays blocked (a parked car there): turn round short of it.
+    const bool nearEnd = leg_.deadEnd && toEnd < kDeadEndReach;
+    blocked_ = nearEnd && following && std::fabs(vf) < 0.5f ? blocked_ + h : 0.0f;
+    if (blocked_ > kBlockedTime) {
+        blocked_ = 0;
+        const float here = progress(leg_, position);
+        leg_.to = here;
+        next_ = legFrom(leg_.road, -leg_.dir, here);
+        turningBack_ = kTurnBackTime;
+    }
     if (pullingOver) wanted = std::min(wanted, kPullOverSpeed);
 
     const float look = std::clamp(4.0f + 0.6f * std::fabs(vf), 5.0f, 12.0f);
@@ -308,6 +341,9 @@ void TrafficDriver::fixedUpdate() {
     const float error =
         std::remainder(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z), 6.2831853f);
     input.steer = std::clamp(error / kFullLock, -1.0f, 1.0f);
+    // Slow while still turning onto its line (out of a turn round, back from a bump).
+    const float aligned = std::cos(std::min(std::fabs(error), 1.5f));
+    wanted = std::min(wanted, std::max(kRoundSpeed, speed * aligned * aligned));
     const float short_ = wanted - vf;
     if (wanted < 0.3f)
         input.brake = 1.0f;
@@ -315,6 +351,20 @@ void TrafficDriver::fixedUpdate() {
         input.throttle = std::clamp(short_ * 0.5f, 0.0f, 1.0f);
     else
         input.brake = std::clamp(-short_ * 0.25f, 0.0f, 1.0f);
+    // Against a wall or a kerb post with the way ahead clear: back off a little, wheel the
+    // other way, and try again.
+    if (reversing_ > 0) {
+        reversing_ -= h;
+        input = {-0.6f, -input.steer, 0.0f};
+    } else if (wanted > 1.0f && std::fabs(vf) < 0.3f) {
+        stuck_ += h;
+        if (stuck_ > kStuckTime) {
+            stuck_ = 0;
+            reversing_ = kBackOffTime;
+        }
+    } else {
+        stuck_ = 0;
+    }
     stepCar(*body, rotation, civilianHandling(), input, true, h);
 }
 

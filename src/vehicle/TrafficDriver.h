@@ -59,6 +59,7 @@ private:
     void joinLegs(Leg& leg, Leg& next) const;
     Vec3 lanePoint(const Leg& leg, float along, float offset) const;
     float progress(const Leg& leg, const Vec3& position) const;
+    bool pastLeg(const Vec3& position, const Vec3& forward) const;
     Vec3 lookAhead(const Vec3& position, float distance) const;
     float cornerSpeed() const;
     bool junctionBusy(const Vec3& position, float myDistance) const;
@@ -71,6 +72,10 @@ private:
     Leg leg_, next_;
     float offset_ = 0.0f;
     float waited_ = 0.0f;
+    float blocked_ = 0.0f;      // seconds held up on a dead end
+    float turningBack_ = 0.0f;  // seconds left of turning round short of it
+    float stuck_ = 0.0f;        // seconds it has not moved though it means to
+    float reversing_ = 0.0f;    // seconds of backing off left
     // Kept room for the per-step look round, so that driving allocates nothing.
     mutable std::vector<Component*> scratch_;
 };
