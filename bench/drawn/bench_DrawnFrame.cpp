@@ -53,6 +53,11 @@ const View kViews[] = {
     {"level4_driving",
      {"prefs CurrentLevelGameplay 4", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
       "press /EngineButton", "drive 1 0", "frames 240"}},
+    // Level 4's fight at the hideout: the officer on foot, the gang on the on-foot radar.
+    {"level4_fight",
+     {"prefs CurrentLevelGameplay 4", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
+      "press /EngineButton", "set /PoliceVehicles/PoliceCar0.position (4480, 0, 760)", "frames 30",
+      "trigger /PoliceVehicles/PoliceCar0 /Level4/HideoutTrigger", "frames 155"}},
 };
 
 // The game at one of its views, in an offscreen window of its own.
