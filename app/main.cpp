@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/SoundBank.h"
+#include "driver/BuildingCheck.h"
 #include "driver/CommandLine.h"
 #include "driver/GameApp.h"
 #include "driver/InputRecorder.h"
@@ -103,6 +104,7 @@ int checkData(const std::string& dataDir) {
                                 return bl::AssetFiles::checkSceneAssets(scene, label, assets);
                             });
     if (error.empty()) error = bl::checkStartPoints(dataDir);
+    if (error.empty()) error = bl::checkBuildings(dataDir);
     // Every sound description reads soundly, not only those a scene names.
     std::error_code ec;
     if (error.empty() &&

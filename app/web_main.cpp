@@ -2,11 +2,14 @@
 // WebGL 2), stepped once per browser frame on real time. Its preferences live in the page's
 // IndexedDB store (mounted by the page's script before main), its data in the packed data.
 // Where WebGL 2 cannot be had, the page shows the game's lines instead, and touches, the mouse
-// and keys reach the game's input queue from the page's own handlers.
+// and keys reach the game's input queue from the page's own handlers. Its sound is the
+// desktop's mixer on the browser's audio context, heard from the first tap; the device's lean
+// reaches the input queue from the browser's orientation events.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "frontend/EventTranslator.h"
 #include "frontend/Frontend.h"
 #include "frontend/GameWindow.h"
+#include "platform/DeviceTilt.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -72,6 +76,8 @@ struct Page {
     bool drawn = false;
     long primaryTouch = -1;  // the finger that is the primary pointer, or -1
     double cssWidth = 1280, cssHeight = 720;
+    bool soundsMade = false;
+    bool tiltSeen = false;
 };
 Page* page = nullptr;
 
@@ -154,6 +160,37 @@ EM_BOOL keyed(int type, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;  // the page does not scroll on the arrows and space
 }
 
+// The device's lean, for the screen as it is turned now (Input::tilt). The browser sends
+// orientations only once the page may have them (iOS asks at the first tap: page.js).
+EM_BOOL oriented(int, const EmscriptenDeviceOrientationEvent* event, void*) {
+    // A browser without the sensor sends one event of empty angles, which arrive here as
+    // zeros; a real sensor's readings are never all exactly 0.
+    if (event->alpha == 0 && event->beta == 0 && event->gamma == 0) return EM_FALSE;
+    const int screenAngle = EM_ASM_INT(
+        { return screen.orientation ? screen.orientation.angle : (window.orientation || 0); });
+    input().queueTilt(bl::DeviceTilt::leftRight(event->beta, event->gamma, screenAngle));
+    return EM_FALSE;
+}
+
+// Once, when the game first sees a lean (the page's end-to-end test waits for this line).
+void reportFirstTilt() {
+    if (page->tiltSeen || !input().tiltReported()) return;
+    page->tiltSeen = true;
+    std::cout << "[page] the game leans with the device: " << std::lround(input().tilt())
+              << " degrees\n";
+}
+
+// The sounds are made (a tenth of a second) once the first frame is on screen, as on the
+// desktop; the time they take is no frame's game time. They play from the player's first tap,
+// which lets the browser start the sound (page.js).
+void makeSoundsOnce() {
+    if (page->soundsMade || !page->drawn) return;
+    page->soundsMade = true;
+    if (!page->window) return;
+    page->window->loadSounds();
+    page->lastFrameMs = emscripten_get_now();
+}
+
 // The canvas follows the window (index.html sizes it); the UI follows the canvas.
 void fitCanvas() {
     emscripten_get_element_css_size("#canvas", &page->cssWidth, &page->cssHeight);
@@ -162,6 +199,7 @@ void fitCanvas() {
 }
 
 void frame() {
+    makeSoundsOnce();
     fitCanvas();
     if (page->window) {
         // The same events as the desktop's, from SDL's browser backend.
@@ -174,6 +212,7 @@ void frame() {
     page->lastFrameMs = nowMs;
     bl::GameApp& app = *page->app;
     app.world()->step(dt);
+    reportFirstTilt();
     if (page->window) {
         page->window->hear(*app.world());
         page->window->show();
@@ -231,8 +270,6 @@ int main() {
     options.window.height = 720;
     options.window.resizable = true;
     options.dataDir = "/data";
-    // SDL's browser audio stopped the tab in headless Chromium: silent until that is mended.
-    options.sound = false;
     std::string error;
     page->window = bl::GameWindow::open(options, error);
     if (page->window) {
@@ -243,6 +280,7 @@ int main() {
     }
     page->lastFrameMs = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    emscripten_set_deviceorientation_callback(nullptr, EM_FALSE, oriented);
     // Without the window SDL takes no input: the page feeds the game's input queue itself.
     if (!page->window) {
         emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, touched);

@@ -132,5 +132,54 @@ TEST_F(DrivingControlsTest, TheMouseDragsTheWheelLikeAFinger) {
     EXPECT_NEAR(frame().steer, -90.0f / layout.wheelMaxAngle, 1e-4f);
 }
 
+TEST_F(DrivingControlsTest, TiltSteersFromTheDeadZoneToFullLock) {
+    struct LeanCase {
+        float degrees, steer;
+    };
+    const float span = TiltSteering::kFullLock - TiltSteering::kDeadZone;
+    for (const LeanCase& c :
+         {LeanCase{0, 0}, LeanCase{2.9f, 0}, LeanCase{-3, 0}, LeanCase{3 + span / 2, 0.5f},
+          LeanCase{-3 - span / 2, -0.5f}, LeanCase{30, 1}, LeanCase{-30, -1}, LeanCase{75, 1},
+          LeanCase{-90, -1}}) {
+        EXPECT_NEAR(TiltSteering::target(c.degrees), c.steer, 1e-6f) << c.degrees;
+    }
+    // Smoothed: a sudden lean is followed over a few frames, never overshot; straightening
+    // up comes back the same way.
+    TiltSteering tilt;
+    const float first = tilt.follow(30, 1.0f / 60);
+    EXPECT_GT(first, 0.05f);
+    EXPECT_LT(first, 0.3f);
+    float last = first;
+    for (int i = 0; i < 60; ++i) {
+        const float steer = tilt.follow(30, 1.0f / 60);
+        EXPECT_GE(steer, last);
+        EXPECT_LE(steer, 1.0f);
+        last = steer;
+    }
+    EXPECT_NEAR(last, 1.0f, 1e-3f);
+    for (int i = 0; i < 60; ++i) last = tilt.follow(1, 1.0f / 60);
+    EXPECT_NEAR(last, 0.0f, 1e-3f);
+}
+
+TEST_F(DrivingControlsTest, InTiltModeTheLeanSteersAndTheArrowsAreGone) {
+    // In the other modes the lean means nothing.
+    world.input().queueTilt(-30);
+    EXPECT_EQ(frame().steer, 0.0f);
+    setMobileControlMode(MobileControlMode::Tilt);
+    float steer = 0;
+    for (int i = 0; i < 60; ++i) steer = frame().steer;
+    EXPECT_NEAR(steer, -1.0f, 1e-3f);
+    // The pedals stay; where the right arrow was is nothing now, and a key still wins.
+    world.input().queueTilt(0);
+    finger(InputEvent::Kind::TouchDown, 1, centreX(layout.right), centreY(layout.right));
+    finger(InputEvent::Kind::TouchDown, 2, centreX(layout.gas), centreY(layout.gas));
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_NEAR(frame().steer, 0.0f, 1e-3f);
+    EXPECT_EQ(frame().throttle, 1.0f);
+    EXPECT_FALSE(drivingControlsState().right);
+    key("Right", true);
+    EXPECT_EQ(frame().steer, 1.0f);
+}
+
 }  // namespace
 }  // namespace bl

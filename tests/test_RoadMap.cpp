@@ -1,4 +1,4 @@
-#include "bot/RoadMap.h"
+#include "platform/RoadMap.h"
 
 #include <gtest/gtest.h>
 

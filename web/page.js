@@ -54,6 +54,50 @@ Module.printErr = function (line) {
   console.error(line);
 };
 
+// Browsers start sound, and iOS gives the device's orientation, only from the player's own
+// touch, click or key. Until then the game plays silent. Every such gesture starts the sound
+// again if it is not running (iOS stops it when the page goes to the background); the
+// orientation is asked for once, at the first.
+(function () {
+  var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+  var asked = false;
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+  Module.soundState = function () {  // for the page's test
+    var context = audioContext();
+    return context ? context.state : 'none';
+  };
+  function gesture() {
+    var context = audioContext();
+    if (context && context.state !== 'running') {
+      if (!context.bluelightWatched) {
+        context.bluelightWatched = true;
+        context.addEventListener('statechange', function () {
+          console.log('[page] sound ' + context.state);
+        });
+      }
+      context.resume().catch(function (error) {
+        console.error('[page] the sound cannot start: ' + error);
+      });
+    }
+    if (!asked) {
+      asked = true;
+      var orientation = window.DeviceOrientationEvent;
+      if (orientation && typeof orientation.requestPermission === 'function') {
+        orientation.requestPermission().then(function (answer) {
+          console.log('[page] tilt ' + answer);
+        }, function (error) {
+          console.log('[page] no tilt: ' + error);
+        });
+      }
+    }
+  }
+  gestures.forEach(function (name) {
+    window.addEventListener(name, gesture, { capture: true, passive: true });
+  });
+})();
+
 // The page's speed: Module.measureFps(ms) counts the browser's frames (requestAnimationFrame
 // drives the game's, one game frame each) for `ms` and prints "[page] fps N, work M ms", M being
 // the mean time a game frame took on the main thread (the drawing itself happens later, in the

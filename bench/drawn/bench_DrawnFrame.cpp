@@ -44,10 +44,20 @@ const View kViews[] = {
     {"level0_street",
      {"prefs CurrentLevelGameplay 0", "boot Gameplay", "frames 1",
       "set /Level0/OpeningCutscene.active false", "frames 1"}},
+    // Level 0's traffic on East Quay: the jeep behind two civilian cars, the cranes beyond.
+    {"level0_traffic",
+     {"prefs CurrentLevelGameplay 0", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
+      "press /EngineButton", "set /Level0/Jeep.position (446, 0, 437)",
+      "set /Level0/Jeep.euler (0, 90, 0)", "drive 0.35 0", "frames 50"}},
     // Level 4 after its opening: the driving camera down the valley between rows of pines.
     {"level4_driving",
      {"prefs CurrentLevelGameplay 4", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
       "press /EngineButton", "drive 1 0", "frames 240"}},
+    // Level 4's fight at the hideout: the officer on foot, the gang on the on-foot radar.
+    {"level4_fight",
+     {"prefs CurrentLevelGameplay 4", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
+      "press /EngineButton", "set /PoliceVehicles/PoliceCar0.position (4480, 0, 760)", "frames 30",
+      "trigger /PoliceVehicles/PoliceCar0 /Level4/HideoutTrigger", "frames 155"}},
 };
 
 // The game at one of its views, in an offscreen window of its own.

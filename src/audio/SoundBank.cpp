@@ -1,11 +1,11 @@
 #include "audio/SoundBank.h"
 
 #include <algorithm>
-#include <fstream>
 #include <future>
 #include <sstream>
 
 #include "audio/Synthesizer.h"
+#include "platform/FileText.h"
 
 namespace bl {
 
@@ -47,22 +47,18 @@ std::string label(const std::string& clip) {
 }
 
 bool readText(const SoundFile& file, std::string& text, std::string& error) {
-    std::error_code ec;
-    const auto size = fs::file_size(file.path, ec);
-    if (ec || size > kMaxFileBytes) {
-        error = label(file.clip) + (ec ? ": can't be read: " + ec.message()
-                                       : std::string(": the file is larger than 1 MiB"));
-        return false;
+    std::string why;
+    switch (readFileText(file.path, kMaxFileBytes, text, &why)) {
+        case FileRead::Read:
+            return true;
+        case FileRead::TooLarge:
+            error = label(file.clip) + ": the file is larger than 1 MiB";
+            return false;
+        case FileRead::Unreadable:
+            error = label(file.clip) + ": can't be read" + (why.empty() ? "" : ": " + why);
+            return false;
     }
-    std::ifstream in(file.path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (!in) {
-        error = label(file.clip) + ": can't be read";
-        return false;
-    }
-    text = buffer.str();
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -82,11 +78,18 @@ std::vector<std::string> SoundBank::loadAll(const fs::path& dataDir) {
         }
         described.emplace_back(file.clip, std::move(description));
     }
-    // With no thread to be had, a sound is made here when its result is asked for.
+#if defined(BL_SINGLE_THREADED)
+    // Without threads each sound is made here when its result is asked for. Asking for
+    // `async | deferred` instead would hang: libc++ 13 waits, in the state it drops when the
+    // thread cannot start, for a result that nothing will ever make.
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async | std::launch::deferred;
+#endif
     std::vector<std::future<SoundClip>> made;
     // (The entry is captured whole: clang 14, the browser build's, cannot capture a binding.)
     for (const auto& entry : described) {
-        made.push_back(std::async(std::launch::async | std::launch::deferred, [this, &entry] {
+        made.push_back(std::async(kPolicy, [this, &entry] {
             return Synthesizer(format_.sampleRate)
                 .make(entry.second, entry.first, format_.channels);
         }));

@@ -5,9 +5,9 @@
 #include <string>
 #include <typeindex>
 
-#include "bot/RoadMap.h"
 #include "gameplay/NextTrigger.h"
 #include "platform/Physics.h"
+#include "platform/RoadMap.h"
 #include "platform/SceneObject.h"
 #include "platform/ShooterKit.h"
 #include "platform/VehiclePackage.h"

@@ -109,6 +109,9 @@ void InputRecorder::event(const InputEvent& e) {
             what = std::string("touch ") + edge + " " + std::to_string(e.finger) + " " + xy(e);
             break;
         }
+        case K::Tilt:
+            what = "tilt " + exact(e.x, 9);
+            break;
     }
     write(prefix() + "event " + what);
 }

@@ -93,6 +93,13 @@ std::optional<InputEvent> readEvent(std::string_view text) {
         e.kind = what == "move" ? K::PointerMove : K::PointerPosition;
         return e;
     }
+    if (what == "tilt" && w.size() == 1) {
+        auto degrees = number(w[0]);
+        if (!degrees) return std::nullopt;
+        e.kind = K::Tilt;
+        e.x = static_cast<float>(*degrees);
+        return e;
+    }
     if (what == "touch" && w.size() == 4 && xy(2)) {
         auto finger = ValueText::readInteger(w[1]);
         if (!finger || *finger < INT32_MIN || *finger > INT32_MAX) return std::nullopt;

@@ -24,7 +24,8 @@ namespace bl {
 //     0 cmd 4 boot Mainmenu         before frame 0: the driver's line 4 (not input: it runs as is)
 //     12 event at 640 400           before frame 12: the pointer is placed (canvas units)
 //     12 event down                 ... its button goes down; also: up, move DX DY,
-//                                   key down|up NAME, touch down|move|up FINGER X Y
+//                                   key down|up NAME, touch down|move|up FINGER X Y,
+//                                   tilt DEGREES (the device's left-right lean)
 //     40 app background             ... the app goes to the background (or: foreground)
 //     12 frame 0.016666666666666666 frame 12 runs, this long in real seconds
 //     end 13 9a8b7c6d5e4f3021       the number of frames and a checksum of every line above

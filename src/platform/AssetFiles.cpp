@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "platform/ModelFile.h"
+#include "platform/PlainName.h"
+#include "platform/SceneAssets.h"
 #include "platform/SceneBlueprint.h"
 
 namespace bl::AssetFiles {
@@ -90,11 +92,6 @@ std::string checkValue(const FieldInfo& field, const BlueprintValue& value,
 
 }  // namespace
 
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 fs::path font(const fs::path& dataDir, const std::string& name) {
     if (!isPlainName(name)) return {};
     fs::path own = dataDir / "fonts" / (name + ".ttf");
@@ -104,20 +101,13 @@ fs::path font(const fs::path& dataDir, const std::string& name) {
 }
 
 fs::path sound(const fs::path& dataDir, const std::string& clip) {
-    // A clip may sit in a folder of sounds ("sfx/coin_pickup"): plain names joined by '/'.
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = clip.find('/', start);
-        if (!isPlainName(clip.substr(start, slash - start))) return {};
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
+    // A clip may sit in a folder of sounds ("sfx/coin_pickup").
+    if (!isPlainPath(clip)) return {};
     return dataDir / "sounds" / (clip + ".json");
 }
 
 fs::path sprite(const fs::path& dataDir, const std::string& name) {
-    if (!isPlainName(name)) return {};
-    return dataDir / "sprites" / (name + ".svg");
+    return spriteFile(dataDir, name);
 }
 
 std::string checkSceneAssets(const SceneBlueprint& scene, const std::string& label,

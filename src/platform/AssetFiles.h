@@ -16,9 +16,8 @@ inline constexpr const char* kDefaultFont = "DejaVuSans";
 std::filesystem::path font(const std::filesystem::path& dataDir, const std::string& name);
 // <dataDir>/sounds/<clip>.json; a clip may be in a folder ("sfx/coin_pickup")
 std::filesystem::path sound(const std::filesystem::path& dataDir, const std::string& clip);
-// <dataDir>/sprites/<name>.svg
+// <dataDir>/sprites/<name>.svg, by the one rule of sprite names (spriteFile)
 std::filesystem::path sprite(const std::filesystem::path& dataDir, const std::string& name);
-bool isPlainName(const std::string& name);
 
 // The first model, font, sprite or sound clip that a scene names and that is missing or broken, as
 // "<label>: <object path>: <what>"; empty when all are sound. Sprites and clips are looked for

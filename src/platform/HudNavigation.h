@@ -9,7 +9,8 @@ namespace bl {
 // The radar and direction indicators of the driving HUD, shown and hidden as one object.
 class HudNavigation : public Component {
 public:
-    // The object the radar is centred on (the player's vehicle); none leaves it on its own.
+    // The object the radar is centred on (the player's vehicle); unset, the car the player
+    // drives. On foot the radar follows the officer whatever this says (src/hud/RadarPicture.h).
     Ref<SceneObject> centre;
     float range = 250.0f;  // metres shown from the centre to the radar's edge
 };

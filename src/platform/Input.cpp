@@ -94,6 +94,10 @@ void Input::apply(const InputEvent& e) {
             if (e.kind == K::TouchUp) slot->wentUp = true;
             break;
         }
+        case K::Tilt:
+            tilt_ = e.x;
+            tiltReported_ = true;
+            break;
     }
 }
 

@@ -22,6 +22,7 @@ struct InputEvent {
         TouchDown,  // finger `finger` touches the screen at (x, y)
         TouchMove,
         TouchUp,
+        Tilt,  // the device leans `x` degrees to the screen's right (negative: left)
     };
     Kind kind = Kind::PointerDown;
     int32_t finger = 0;
@@ -58,6 +59,11 @@ public:
     bool keyWentUp(std::string_view key) const;
     bool anyKeyWentDown() const;
 
+    // The device's last reported left-right lean in degrees, for the screen as the player
+    // holds it (positive: its right side lower); 0 until a device reports one.
+    float tilt() const { return tilt_; }
+    bool tiltReported() const { return tiltReported_; }
+
     // The fingers on the screen this frame (and those lifted this frame, with wentUp).
     const std::array<Finger, kMaxFingers>& fingers() const { return fingers_; }
 
@@ -75,6 +81,7 @@ public:
         queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0,
                std::string(key)});
     }
+    void queueTilt(float degrees) { queue({InputEvent::Kind::Tilt, 0, degrees, 0, {}}); }
     // Told of every event as it is queued (the recorder).
     void setListener(std::function<void(const InputEvent&)> listener) {
         listener_ = std::move(listener);
@@ -96,6 +103,8 @@ private:
     float dx_ = 0, dy_ = 0;
     float px_ = 0, py_ = 0;
     bool placed_ = false;
+    float tilt_ = 0;
+    bool tiltReported_ = false;
     std::vector<Key> keys_;  // every key seen so far; a new key is the only allocation
     std::array<Finger, kMaxFingers> fingers_{};
     std::vector<InputEvent> pending_, batch_;

@@ -1,10 +1,11 @@
 #include "platform/ModelFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/AssetFiles.h"
+#include "platform/FileText.h"
+#include "platform/PlainName.h"
 
 namespace bl {
 
@@ -88,7 +89,7 @@ bool readPart(const json& j, ModelPart& part, std::string& error) {
 
 std::filesystem::path ModelFile::pathOf(const std::filesystem::path& dataDir,
                                         const std::string& name) {
-    if (!AssetFiles::isPlainName(name)) return {};
+    if (!isPlainName(name)) return {};
     return dataDir / "models" / (name + ".json");
 }
 
@@ -121,24 +122,18 @@ bool ModelFile::parse(const std::string& text, const std::string& label, ModelFi
 }
 
 bool ModelFile::read(const std::filesystem::path& file, ModelFile& out, std::string& error) {
-    std::error_code ec;
-    auto bytes = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = file.string() + ": cannot be read";
-        return false;
+    std::string text;
+    switch (readFileText(file, kMaxModelBytes, text)) {
+        case FileRead::Read:
+            return parse(text, file.string(), out, error);
+        case FileRead::TooLarge:
+            error = file.string() + ": larger than 1 MiB";
+            return false;
+        case FileRead::Unreadable:
+            error = file.string() + ": cannot be read";
+            return false;
     }
-    if (bytes > kMaxModelBytes) {
-        error = file.string() + ": larger than 1 MiB";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    return parse(text.str(), file.string(), out, error);
+    return false;
 }
 
 }  // namespace bl

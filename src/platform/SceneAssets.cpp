@@ -1,9 +1,9 @@
 #include "platform/SceneAssets.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "platform/FileText.h"
 #include "platform/SceneBlueprint.h"
 
 namespace bl {
@@ -165,15 +165,16 @@ fs::path spriteFile(const fs::path& dataDir, std::string_view name) {
 
 std::string checkSpriteFile(const fs::path& file) {
     const std::string label = file.filename().string();
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec) return label + ": can't be read: " + ec.message();
-    if (size > 256 * 1024) return label + ": larger than 256 KiB: draw it with fewer shapes";
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) return label + ": can't be read";
-    const std::string fault = checkSvgText(text.str());
+    std::string text, why;
+    switch (readFileText(file, 256 * 1024, text, &why)) {
+        case FileRead::Read:
+            break;
+        case FileRead::TooLarge:
+            return label + ": larger than 256 KiB: draw it with fewer shapes";
+        case FileRead::Unreadable:
+            return label + ": can't be read" + (why.empty() ? "" : ": " + why);
+    }
+    const std::string fault = checkSvgText(text);
     return fault.empty() ? fault : label + ": " + fault;
 }
 

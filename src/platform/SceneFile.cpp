@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/FileText.h"
+#include "platform/PlainName.h"
 #include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/SceneBlueprint.h"
@@ -33,36 +34,25 @@ private:
     std::function<void(Component&)> afterFields_;
 };
 
-// A scene name is a file stem and nothing more: it never reaches another folder or file.
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
-
 std::string quotedName(const std::string& name) {
     return nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool readFile(const fs::path& file, const std::string& label, std::string& text,
               std::string& error) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec) {
-        error = label + ": can't be read: " + ec.message();
-        return false;
+    std::string why;
+    switch (readFileText(file, SceneReader::kMaxFileBytes, text, &why)) {
+        case FileRead::Read:
+            return true;
+        case FileRead::TooLarge:
+            error = label + ": the file is larger than " +
+                    std::to_string(SceneReader::kMaxFileBytes >> 20) + " MiB";
+            return false;
+        case FileRead::Unreadable:
+            error = label + ": can't be read" + (why.empty() ? "" : ": " + why);
+            return false;
     }
-    if (size > SceneReader::kMaxFileBytes) {
-        error = label + ": the file is larger than " +
-                std::to_string(SceneReader::kMaxFileBytes >> 20) + " MiB";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    text.resize(static_cast<std::size_t>(size));
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-        error = label + ": can't be read";
-        return false;
-    }
-    return true;
+    return false;
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ bool UiRenderer::init(const char* glslPrefix, std::string& error) {
     uColour_ = program_.uniform("uColour");
     uTextured_ = program_.uniform("uTextured");
     uUvRight_ = program_.uniform("uUvRight");
+    if (!radar_.init(glslPrefix, error)) return false;
     glGenVertexArrays(1, &vao_);
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) report_(std::string("no text can be drawn: ") + TTF_GetError());
@@ -191,24 +192,31 @@ void UiRenderer::sweep(std::map<std::string, Texture>& cache) {
     }
 }
 
+void UiRenderer::bindQuads() {
+    program_.use();
+    glUniform2f(program_.uniform("uViewport"), static_cast<float>(width_),
+                static_cast<float>(height_));
+    glUniform1i(program_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+}
+
 int UiRenderer::draw(World& world, int width, int height) {
     calls_ = 0;
     width_ = width;
     height_ = height;
     world.canvas().elements(elements_);
+    radar_.build(world);
     const float scale = UiCanvas::scaleFor(width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform2f(program_.uniform("uViewport"), static_cast<float>(width),
-                static_cast<float>(height));
-    glUniform1i(program_.uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
 
+    // Under the canvas like the driving controls, so the panels' backdrops cover them.
+    calls_ += radar_.drawDish(width, height, scale);
+    bindQuads();
     controls_.draw(*this, scale);
     for (const UiElement& e : elements_) {
         Rect px{e.rect.x * scale, e.rect.y * scale, e.rect.w * scale, e.rect.h * scale};
@@ -226,6 +234,10 @@ int UiRenderer::draw(World& world, int width, int height) {
                 quad(filled, colour, t, fill);
             } else {
                 quad(filled, kMissing, nullptr);
+            }
+            if (const int calls = radar_.drawOver(e.object, px, width, height, scale)) {
+                calls_ += calls;
+                bindQuads();
             }
         }
         if (e.text && !e.text->text().empty()) {

@@ -14,6 +14,7 @@
 #include "render/AdOverlayRenderer.h"
 #include "render/DrivingControlsRenderer.h"
 #include "render/GlProgram.h"
+#include "render/RadarRenderer.h"
 #include "render/SpritePictures.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -59,6 +60,8 @@ private:
     void quad(const Rect& pixels, const Colour& colour, const Texture* texture,
               float uvRight = 1.0f);
     void sweep(std::map<std::string, Texture>& cache);
+    // Binds the quads' program and vertex array again (after the radar's own).
+    void bindQuads();
 
     std::filesystem::path dataDir_;
     Report report_;
@@ -73,6 +76,7 @@ private:
     std::set<std::string> reported_;
     std::vector<UiElement> elements_;
     DrivingControlsRenderer controls_;
+    RadarRenderer radar_;
     AdOverlayRenderer overlay_;
     SpritePictures prepared_;
 };

@@ -21,6 +21,7 @@ struct Controls {
     DriveInput input, held;
     uint64_t frame = 0;
     bool computed = false;
+    TiltSteering tilt;
     int32_t wheelFinger = -1;
     float fingerAngle = 0;  // the holding finger's angle about the wheel's centre last frame
 };
@@ -48,11 +49,13 @@ void readScreen(const Input& in, float dt, DriveInput& out) {
     const DrivingControlsLayout& l = c.layout;
     DrivingControlsState& s = c.state;
     const bool wheelMode = mobileControlMode() == MobileControlMode::SteeringWheel;
+    const bool tiltMode = mobileControlMode() == MobileControlMode::Tilt;
     s.left = s.right = s.gas = s.brake = false;
     bool wheelStillHeld = false;
     eachTouch(in, [&](int32_t id, float x, float y, bool wentDown) {
         s.gas = s.gas || l.gas.contains(x, y);
         s.brake = s.brake || l.brake.contains(x, y);
+        if (tiltMode) return;  // no arrows on the screen: the lean steers
         if (!wheelMode) {
             s.left = s.left || l.left.contains(x, y);
             s.right = s.right || l.right.contains(x, y);
@@ -84,7 +87,9 @@ void readScreen(const Input& in, float dt, DriveInput& out) {
     s.wheelHeld = c.wheelFinger >= 0;
     out.throttle = strongest(out.throttle, s.gas ? 1.0f : 0.0f);
     out.brake = std::max(out.brake, s.brake ? 1.0f : 0.0f);
-    if (wheelMode && l.wheelMaxAngle > 0)
+    if (tiltMode)
+        out.steer = strongest(out.steer, c.tilt.follow(in.tilt(), dt));
+    else if (wheelMode && l.wheelMaxAngle > 0)
         out.steer = strongest(out.steer, s.wheelAngle / l.wheelMaxAngle);
     else
         out.steer = strongest(out.steer, (s.right ? 1.0f : 0.0f) - (s.left ? 1.0f : 0.0f));

@@ -1,6 +1,8 @@
 // The vehicle package's component classes, as scene files name them.
 #include "platform/Registry.h"
 #include "platform/VehiclePackage.h"
+#include "vehicle/CityTraffic.h"
+#include "vehicle/TrafficDriver.h"
 
 namespace bl {
 
@@ -28,6 +30,8 @@ void registerVehicleClasses(Registry& registry) {
         .field("height", &DrivingCamera::height)
         .field("lookHeight", &DrivingCamera::lookHeight)
         .field("followRate", &DrivingCamera::followRate);
+    TrafficDriver::registerClass(registry);
+    CityTraffic::registerClass(registry);
 }
 
 }  // namespace bl

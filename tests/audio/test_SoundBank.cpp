@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "SoundMeasure.h"
@@ -95,7 +97,9 @@ TEST(GameSounds, WrittenAsWavFilesToListenTo) {
 }
 
 TEST(SoundBank, ABrokenFileIsNamedAndTheOthersAreKept) {
-    const fs::path data = fs::path(testing::TempDir()) / "bank_fixture";
+    // A folder per process: the browser build's form of these tests runs beside them.
+    const fs::path data =
+        fs::path(testing::TempDir()) / ("bank_fixture_" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data / "sounds/sfx");
     std::ofstream(data / "sounds/sfx/good.json")
@@ -115,6 +119,7 @@ TEST(SoundBank, ABrokenFileIsNamedAndTheOthersAreKept) {
     EXPECT_EQ(bank.find("nothing"), nullptr);
     EXPECT_NE(SoundBank().loadAll(data / "nowhere").at(0).find("no folder"), std::string::npos);
     EXPECT_EQ(checkSoundFiles(BL_DATA_DIR), "");
+    fs::remove_all(data);
 }
 
 }  // namespace

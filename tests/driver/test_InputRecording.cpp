@@ -132,5 +132,47 @@ TEST_F(InputRecordingTest, RefusesADamagedFileOrOneOfAnotherBuildWithOneLine) {
     }
 }
 
+TEST_F(InputRecordingTest, TheDevicesLeanComesBackToTheSameFloat) {
+    std::string error;
+    auto r = InputRecorder::open(file, {1, kScenes, {}}, error);
+    ASSERT_TRUE(r) << error;
+    r->command(0, "boot Gameplay");
+    const float leans[] = {-12.3456789f, 0.0f, 29.999999f, 1.0f / 3.0f};
+    Input recorded;
+    recorded.setListener([&](const InputEvent& e) { r->event(e); });
+    for (float lean : leans) {
+        recorded.queueTilt(lean);
+        r->frame(1.0 / 60.0);
+    }
+    r->finish();
+    auto rec = InputRecording::read(file, kScenes, error);
+    ASSERT_TRUE(rec) << error;
+    // Played back into another input queue, each frame leans as the recorded one did.
+    Input replayed;
+    std::size_t frame = 0;
+    for (const InputRecording::Entry& e : rec->entries) {
+        if (e.kind == InputRecording::Entry::Kind::Event) replayed.queue(e.event);
+        if (e.kind != InputRecording::Entry::Kind::Frame) continue;
+        replayed.sample();
+        ASSERT_LT(frame, std::size(leans));
+        EXPECT_TRUE(replayed.tiltReported());
+        EXPECT_EQ(replayed.tilt(), leans[frame]) << frame;
+        ++frame;
+    }
+    EXPECT_EQ(frame, std::size(leans));
+
+    // A lean line that is not one number is damage, said in one line.
+    const std::string good = text();
+    for (const char* bad : {"tilt", "tilt left", "tilt 1 2", "tilt 1e40"}) {
+        std::string t = good;
+        const std::string from = "event tilt -12.3456793";
+        const std::size_t at = t.find(from);
+        ASSERT_NE(at, std::string::npos) << t;
+        rewrite(t.replace(at, from.size(), std::string("event ") + bad));
+        EXPECT_FALSE(InputRecording::read(file, kScenes, error)) << bad;
+        EXPECT_EQ(error, std::string("line 6: damaged: not an input event: ") + bad);
+    }
+}
+
 }  // namespace
 }  // namespace bl::test

@@ -31,14 +31,15 @@ function serve(siteDir) {
   });
 }
 
-// A browser with a new, empty profile; close() also removes the profile.
-async function launch() {
+// A browser with a new, empty profile and `extraArgs`; close() also removes the profile.
+async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bluelight-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           ...extraArgs],
   });
   return {
     browser,

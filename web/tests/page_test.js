@@ -1,9 +1,10 @@
 // The page end to end: serves the built site on 127.0.0.1, opens it in Debian's headless
 // Chromium as a phone held sideways, waits for the main menu, checks the page's lines, the
 // canvas's pixel size and the turn-your-phone notice, reloads and checks that the preferences
-// came back from IndexedDB, answers the consent form and closes the interstitials by taps on
-// their buttons on the way through the menus to a level, hides and shows the tab for the
-// app-open ad and closes it. Screenshots go to OUT_DIR for a person to look at.
+// came back from IndexedDB, answers the consent form (the first tap, which starts the sound)
+// and closes the interstitials by taps on their buttons on the way through the menus to a
+// level, leans the device, hides and shows the tab for the app-open ad and closes it.
+// Screenshots go to OUT_DIR for a person to look at.
 //   node page_test.js SITE_DIR OUT_DIR
 'use strict';
 const fs = require('fs');
@@ -34,7 +35,9 @@ async function visit(page, consoleLines, url, name) {
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const { server, port } = await serve(siteDir);
-  const chromium = await launch();
+  // The browser's own rule for sound, named so that a change of its default shows here: an
+  // audio context runs only after the player's gesture.
+  const chromium = await launch(['--autoplay-policy=document-user-activation-required']);
   const browser = chromium.browser;
   try {
     const page = await browser.newPage();
@@ -63,8 +66,12 @@ async function main() {
     // canvas is exactly 1280 x 720, here half of that in CSS pixels; the taps are at the
     // buttons' centres of the menu_taps and ads_overlay_taps scenarios.
     await page.setViewport({ ...phone, width: 640, height: 360, deviceScaleFactor: 2 });
+    // Silent until the player's first gesture, which starts the sound.
+    const silent = await page.evaluate(() => Module.soundState());
+    if (silent !== 'suspended') fail('before any tap the sound is ' + silent + ', not suspended');
     // The consent form asks at every start and holds until answered.
     await tap(page, 640, 360);  // on the dialog, not a choice: nothing
+    await page.waitForFunction(() => Module.soundState() === 'running', { timeout: kTimeoutMs });
     if (consoleLines.lines.some((l) => /Consent form Required/.test(l)))
       fail('the consent form went without a choice');
     await page.screenshot({ path: path.join(outDir, 'consent.png') });
@@ -88,6 +95,15 @@ async function main() {
     await tap(page, 1220, 60);
     await consoleLines.waitFor(/^\[scene\] Gameplay$/);
     await page.screenshot({ path: path.join(outDir, 'level.png') });
+    if ((await page.evaluate(() => Module.soundState())) !== 'running')
+      fail('the sound stopped on the way to the level');
+
+    // The device leans (its top raised, as the phone is held sideways): the game hears it.
+    await page.evaluate(() => window.dispatchEvent(
+        new DeviceOrientationEvent('deviceorientation', { alpha: 10, beta: 20, gamma: 10 })));
+    const lean = await consoleLines.waitFor(/^\[page\] the game leans with the device: -?\d+ degrees$/);
+    if (/: 0 degrees/.test(lean)) fail('the lean reached the game as none: ' + lean);
+    console.log('level: the sound runs since the first tap; ' + lean);
 
     // A hidden tab is the app going to the background; showing it again is the return, after
     // which the app-open ad comes up, until its close button is tapped.

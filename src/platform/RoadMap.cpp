@@ -1,4 +1,4 @@
-#include "bot/RoadMap.h"
+#include "platform/RoadMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,25 @@ namespace {
 
 float lengthOf(const RoadMap::Road& r) {
     return std::hypot(r.b.x - r.a.x, r.b.z - r.a.z);
+}
+
+// Nodes this close are one junction.
+constexpr float kSamePlace = 3.0f;
+
+// The centre line of a road surface, along its object's z axis.
+RoadMap::Road roadOf(const MeshRenderer& mesh) {
+    const SceneObject& o = mesh.object();
+    const float yaw = o.eulerAngles().y * 3.14159265f / 180.0f;
+    const float half = mesh.size.z / 2;
+    const Vec3 centre = o.position();
+    const Vec3 along{std::sin(yaw) * half, 0, std::cos(yaw) * half};
+    return {{centre.x - along.x, centre.y, centre.z - along.z},
+            {centre.x + along.x, centre.y, centre.z + along.z},
+            mesh.size.x / 2};
+}
+
+bool isRoad(const Component* c) {
+    return static_cast<const MeshRenderer*>(c)->surface == Surface::Road;
 }
 
 }  // namespace
@@ -46,23 +65,46 @@ RoadMap::RoadMap(std::vector<Road> roads) : roads_(std::move(roads)) {
     for (auto& stops : stops_)
         std::sort(stops.begin(), stops.end(),
                   [](const Stop& x, const Stop& y) { return x.along < y.along; });
+    places_.resize(nodes_.size());
+    for (std::size_t road = 0; road < stops_.size(); ++road)
+        for (const Stop& stop : stops_[road])
+            for (std::size_t n = 0; n < nodes_.size(); ++n)
+                if (static_cast<int>(n) == stop.node ||
+                    std::hypot(nodes_[n].x - nodes_[stop.node].x,
+                               nodes_[n].z - nodes_[stop.node].z) < kSamePlace)
+                    places_[n].push_back({static_cast<int>(road), stop.along});
 }
 
 RoadMap RoadMap::ofWorld(World& world) {
     std::vector<Road> roads;
-    for (Component* c : world.findAll(typeid(MeshRenderer))) {
-        auto* mesh = static_cast<MeshRenderer*>(c);
-        SceneObject& o = mesh->object();
-        if (mesh->surface != Surface::Road || !o.activeInHierarchy()) continue;
-        const float yaw = o.eulerAngles().y * 3.14159265f / 180.0f;
-        const float half = mesh->size.z / 2;
-        const Vec3 centre = o.position();
-        const Vec3 along{std::sin(yaw) * half, 0, std::cos(yaw) * half};
-        roads.push_back({{centre.x - along.x, centre.y, centre.z - along.z},
-                         {centre.x + along.x, centre.y, centre.z + along.z},
-                         mesh->size.x / 2});
+    for (Component* c : world.findAll(typeid(MeshRenderer)))
+        if (isRoad(c) && c->object().activeInHierarchy())
+            roads.push_back(roadOf(*static_cast<MeshRenderer*>(c)));
+    return RoadMap(std::move(roads));
+}
+
+RoadMap RoadMap::under(const SceneObject& root) {
+    std::vector<Road> roads;
+    std::vector<const SceneObject*> open{&root};
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        if (auto* mesh = o->getComponent<MeshRenderer>(); mesh && isRoad(mesh))
+            roads.push_back(roadOf(*mesh));
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+            open.push_back(*it);
     }
     return RoadMap(std::move(roads));
+}
+
+float RoadMap::length(int road) const {
+    return lengthOf(roads_[road]);
+}
+
+bool RoadMap::isJunction(int node) const {
+    const std::vector<Place>& places = places_[node];
+    return std::any_of(places.begin(), places.end(),
+                       [&](const Place& p) { return p.road != places.front().road; });
 }
 
 int RoadMap::addNode(int road, float along) {
@@ -123,7 +165,7 @@ std::vector<Vec3> RoadMap::way(const Vec3& from, const Vec3& to) const {
         for (std::size_t j = i + 1; j < n; ++j) {
             const float d =
                 std::hypot(map.nodes_[i].x - map.nodes_[j].x, map.nodes_[i].z - map.nodes_[j].z);
-            if (d < 3.0f) {
+            if (d < kSamePlace) {
                 links[i].push_back({static_cast<int>(j), d});
                 links[j].push_back({static_cast<int>(i), d});
             }
