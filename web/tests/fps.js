@@ -1,6 +1,7 @@
 // The page's frame rate in headless Chromium's software WebGL, from a cold profile: in the
 // main menu, and in a level driven with the engine on (level 4, the hills, unless told). Each
 // figure is the page's own "[page] fps N, work M ms" line (page.js: Module.measureFps).
+// The taps find the buttons at their places on the 1280 x 720 canvas: the viewport is 16:9.
 //   node fps.js SITE_DIR [LEVEL] [WIDTHxHEIGHTxSCALE]      e.g. 4 1280x720x1
 'use strict';
 const { pause, serve, launch, watchConsole, tap } = require('./browser');
@@ -17,8 +18,9 @@ async function measure(page, what) {
 }
 
 async function main() {
-  if (!(level >= 0 && level <= 4) || !(width > 0 && height > 0 && scale > 0))
-    throw new Error('usage: fps.js SITE_DIR [LEVEL 0-4] [WIDTHxHEIGHTxSCALE]');
+  if (!(level >= 0 && level <= 4) || !(width > 0 && height > 0 && scale > 0) ||
+      Math.abs(width * 9 - height * 16) > 16)
+    throw new Error('usage: fps.js SITE_DIR [LEVEL 0-4] [WIDTHxHEIGHTxSCALE, 16:9]');
   const { server, port } = await serve(siteDir);
   const chromium = await launch();
   try {
