@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneLook.h"
 #include "platform/StandIn.h"
+#include "platform/TimedNotice.h"
 #include "platform/Timeline.h"
 #include "platform/Widgets.h"
 
@@ -38,6 +39,7 @@ void registerGameClasses(Registry& registry) {
     Text::registerClass(registry);
     Button::registerClass(registry);
     Timeline::registerClass(registry);
+    TimedNotice::registerClass(registry);
     AudioSource::registerClass(registry);
     RigidBody::registerClass(registry);
     Collider::registerClass(registry);
