@@ -5,7 +5,7 @@
 #include <string>
 #include <typeindex>
 
-#include "gameplay/NextTrigger.h"
+#include "hud/StoryPlaces.h"
 #include "platform/Physics.h"
 #include "platform/RoadMap.h"
 #include "platform/SceneObject.h"
@@ -32,37 +32,6 @@ constexpr float kFarFight = 45.0f;       // further than this, the officer runs 
 SceneObject* shown(World& world, const char* path) {
     SceneObject* o = world.findByPath(path);
     return o && o->activeInHierarchy() ? o : nullptr;
-}
-
-// The route arrows on screen: an active object named "Arrows" with arrow images under it.
-SceneObject* shownArrows(World& world) {
-    for (SceneObject* root : world.roots()) {
-        if (!root->activeInHierarchy()) continue;
-        for (SceneObject* child : root->children())
-            if (child->name() == "Arrows" && child->activeInHierarchy()) return child;
-    }
-    return nullptr;
-}
-
-// The story trigger nearest `near`: a trigger place that is shown and is not a coin.
-// `colliders` is the caller's own list, refilled here, so the walk over every collider of the
-// city allocates nothing on the frames it runs.
-SceneObject* storyTriggerNear(World& world, const Vec3& near, std::vector<Component*>& colliders) {
-    SceneObject* best = nullptr;
-    float bestDistance = 1e30f;
-    world.findAll(typeid(Collider), colliders);
-    for (Component* c : colliders) {
-        auto* collider = static_cast<Collider*>(c);
-        SceneObject& o = collider->object();
-        if (!collider->isTrigger || !collider->enabled() || !o.activeInHierarchy()) continue;
-        if (o.getComponent<NextTrigger>() || o.tag() == "thirdperson") continue;
-        const float d = groundDistance(o.position(), near);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &o;
-        }
-    }
-    return best;
 }
 
 // A cutscene's camera is showing the scene.
@@ -241,7 +210,7 @@ void Autoplay::drive(World& world, float dt) {
     }
     SceneObject& body = vehicle->object();
     const CarPilot::Car car{body.position(), body.eulerAngles().y, vehicle->speed};
-    if (SceneObject* arrows = shownArrows(world)) {
+    if (SceneObject* arrows = StoryPlaces::shownArrows(world)) {
         followRoute(world, *arrows, car, dt);
         return;
     }
@@ -251,7 +220,7 @@ void Autoplay::drive(World& world, float dt) {
         chase(*suspect, car, dt);
         return;
     }
-    if (SceneObject* place = storyTriggerNear(world, car.position, colliders_)) {
+    if (SceneObject* place = StoryPlaces::triggerNear(world, car.position, colliders_)) {
         enterLeg(Leg::ToTrigger);
         holdDrive(pilot_.steer(car, place->position(), kCornerSpeed, dt));
         return;
@@ -266,7 +235,7 @@ void Autoplay::followRoute(World& world, SceneObject& arrows, const CarPilot::Ca
         std::vector<Vec3> marks{car.position};
         for (SceneObject* arrow : arrows.children())
             if (arrow->activeInHierarchy()) marks.push_back(arrow->position());
-        if (SceneObject* place = storyTriggerNear(world, marks.back(), colliders_))
+        if (SceneObject* place = StoryPlaces::triggerNear(world, marks.back(), colliders_))
             marks.push_back(place->position());
         // Between two marks, the way keeps to the streets round the corners of the blocks.
         const RoadMap roads = RoadMap::ofWorld(world);

@@ -5,10 +5,6 @@
 
 namespace bl {
 
-float groundDistance(const Vec3& a, const Vec3& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
 namespace {
 
 // Heading of the way from `a` to `b`, degrees clockwise from +z.

@@ -6,9 +6,6 @@
 
 namespace bl {
 
-// The distance from `a` to `b` on the ground (x, z), heights left out.
-float groundDistance(const Vec3& a, const Vec3& b);
-
 // A line of points on the ground (x, z) that the autoplay drives along, with how far along it
 // the car has come. Progress only moves forward, so a car that swings wide near an earlier leg
 // is not drawn back to it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 
+#include "hud/StoryPlaces.h"
 #include "platform/CharConv.h"
 #include "platform/HudNavigation.h"
 #include "platform/Log.h"
@@ -39,11 +40,6 @@ std::string number(float value) {
     char text[32];
     const auto end = toChars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
-}
-
-bool isStoryTag(const std::string& tag) {
-    // The car-door triggers ("thirdperson") sit on every police car: not a place to drive to.
-    return tag == "cutscenejeep" || tag == "shootingperson";
 }
 
 }  // namespace
@@ -169,34 +165,15 @@ void RadarPicture::addEnemies(World& world) {
 }
 
 void RadarPicture::addTarget(World& world) {
-    // The route arrows on show (an active "Arrows" group of a level) lead to the story trigger
-    // at their end: the one nearest the last arrow.
+    // The route arrows on show lead to the story trigger at their end: the one nearest the
+    // last arrow.
+    const SceneObject* arrows = StoryPlaces::shownArrows(world);
     const SceneObject* last = nullptr;
-    for (const SceneObject* root : world.roots()) {
-        if (!root->activeInHierarchy()) continue;
-        for (const SceneObject* group : root->children()) {
-            if (group->name() != "Arrows" || !group->activeInHierarchy()) continue;
-            for (const SceneObject* arrow : group->children())
-                if (arrow->activeInHierarchy()) last = arrow;
-        }
-    }
+    if (arrows)
+        for (const SceneObject* arrow : arrows->children())
+            if (arrow->activeInHierarchy()) last = arrow;
     if (!last) return;
-    const Vec3 end = last->position();
-    const SceneObject* place = nullptr;
-    float nearest = 0;
-    world.findAll(typeid(Collider), found_);
-    for (Component* c : found_) {
-        const SceneObject& o = c->object();
-        if (!isStoryTag(o.tag()) || !static_cast<Collider*>(c)->isTrigger ||
-            !c->isActiveAndEnabled())
-            continue;
-        const Vec3 p = o.position();
-        const float d = std::hypot(p.x - end.x, p.z - end.z);
-        if (!place || d < nearest) {
-            place = &o;
-            nearest = d;
-        }
-    }
+    const SceneObject* place = StoryPlaces::triggerNear(world, last->position(), found_);
     if (!place) return;
     const Vec2 at = toDish(place->position());
     const float length = glm::length(at);

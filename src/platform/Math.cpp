@@ -15,6 +15,10 @@ Quat quatFromEuler(const Vec3& degrees) {
     return glm::normalize(yaw * pitch * roll);
 }
 
+float groundDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
 float wrapDegrees(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;

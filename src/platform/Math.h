@@ -26,4 +26,7 @@ Vec3 eulerFromQuat(const Quat& q);
 // An angle in degrees brought into [0, 360).
 float wrapDegrees(float degrees);
 
+// How far apart two points are on the ground: x and z, whatever their heights.
+float groundDistance(const Vec3& a, const Vec3& b);
+
 }  // namespace bl

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/AssetFiles.h"
+#include "platform/FileText.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -18,16 +17,6 @@ namespace bl {
 namespace {
 
 constexpr std::uintmax_t kMaxSpriteBytes = 4 << 20;
-
-bool readSvg(const std::filesystem::path& file, std::string& out) {
-    std::error_code ec;
-    auto bytes = std::filesystem::file_size(file, ec);
-    if (ec || bytes > kMaxSpriteBytes) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 }  // namespace
 
@@ -40,7 +29,8 @@ SpritePictures::Picture SpritePictures::rasterise(const std::filesystem::path& d
     Picture picture;
     picture.file = AssetFiles::sprite(dataDir, name);
     std::string svg;
-    picture.found = !picture.file.empty() && readSvg(picture.file, svg);
+    picture.found =
+        !picture.file.empty() && readFileText(picture.file, kMaxSpriteBytes, svg) == FileRead::Read;
     // SDL_image loses a little memory on text that is no SVG at all: such a file never
     // reaches it.
     if (picture.found && svg.find("<svg") != std::string::npos) {

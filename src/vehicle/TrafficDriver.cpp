@@ -29,24 +29,19 @@ constexpr float kStopGap = 7.5f;        // centre to centre behind what it stops
 constexpr float kPullOverSpeed = 3.0f;  // m/s while making way for a siren
 constexpr float kKerb = 1.5f;           // metres kept from the road's edge when pulled over
 constexpr float kLost = 20.0f;          // this far off its lane, it looks for its road again
-constexpr float kFullLock = 0.5f;
+constexpr float kFullLock = 0.5f;       // radians of heading error that take full lock
 constexpr float kDeadEndReach = 40.0f;  // metres before a dead end where a hold-up turns it round
 constexpr float kBlockedTime = 3.0f;    // seconds held up on a dead end before it turns round
 constexpr float kTurnBackTime = 5.0f;   // seconds it then creeps closer to what held it up
 constexpr float kTurnBackGap = 5.0f;    // centre to centre while it does
 constexpr float kStuckTime = 1.5f;      // seconds held still with the way clear: it is stuck
-constexpr float kBackOffTime =
-    1.2f;  // seconds it then backs off       // radians of heading error that take full lock
+constexpr float kBackOffTime = 1.2f;    // seconds it then backs off
 
 // An everyday car: modest power, soft brakes, and the tight lock of a town car so that it turns
 // round within the road.
 const CarHandling& civilianHandling() {
     static const CarHandling handling = CarHandling::fromStats({0.2f, 0.3f, 1.0f, 0.5f});
     return handling;
-}
-
-float flatDistance(const Vec3& a, const Vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
 }
 
 }  // namespace
@@ -167,7 +162,7 @@ void TrafficDriver::findPlace(const Vec3& position, const Vec3& forward) {
         Leg probe;
         probe.road = static_cast<int>(i);
         const float along = std::clamp(progress(probe, position), 0.0f, len);
-        const float d = flatDistance(position, roads_->pointOn(static_cast<int>(i), along));
+        const float d = groundDistance(position, roads_->pointOn(static_cast<int>(i), along));
         if (best < 0 || d < bestDistance) {
             best = static_cast<int>(i);
             bestDistance = d;
@@ -189,7 +184,7 @@ bool TrafficDriver::pastLeg(const Vec3& position, const Vec3& forward) const {
     // Cutting a corner, the car never gets to the end of the lane it leaves: near the corner,
     // once it points more along the next lane than along this one, it is on the next.
     const Vec3 corner = lanePoint(leg_, leg_.to, offset_);
-    if (flatDistance(position, corner) > (leg_.deadEnd ? 10.0f : 6.0f)) return false;
+    if (groundDistance(position, corner) > (leg_.deadEnd ? 10.0f : 6.0f)) return false;
     const Vec3 here = lanePoint(leg_, leg_.to + static_cast<float>(leg_.dir), offset_) - corner;
     const Vec3 start = lanePoint(next_, next_.from, offset_);
     const Vec3 there =
@@ -220,8 +215,8 @@ bool TrafficDriver::junctionBusy(const Vec3& position, float myDistance) const {
         const SceneObject& other = c->object();
         if (&other == &object() || !other.activeInHierarchy()) continue;
         const Vec3 at = other.position();
-        const float d = flatDistance(at, centre);
-        if (d > kJunction + 20.0f || flatDistance(at, position) < 0.5f) continue;
+        const float d = groundDistance(at, centre);
+        if (d > kJunction + 20.0f || groundDistance(at, position) < 0.5f) continue;
         const Vec3 v = static_cast<RigidBody*>(c)->velocity;
         const float moving = std::hypot(v.x, v.z);
         // Something crossing the junction now, or nearer to it than we are and heading in.
@@ -253,7 +248,7 @@ bool TrafficDriver::sirenNear(const Vec3& position) const {
     world().findAll(typeid(SirenLightBar), scratch_);
     for (Component* c : scratch_)
         if (c->object().activeInHierarchy() &&
-            flatDistance(c->object().position(), position) < sirenDistance)
+            groundDistance(c->object().position(), position) < sirenDistance)
             return true;
     return false;
 }
@@ -285,7 +280,7 @@ void TrafficDriver::fixedUpdate() {
         waited_ = 0;
         chooseNext();
     }
-    if (flatDistance(position, lanePoint(leg_, progress(leg_, position), offset_)) > kLost) {
+    if (groundDistance(position, lanePoint(leg_, progress(leg_, position), offset_)) > kLost) {
         findPlace(position, forward);
     }
 
@@ -308,7 +303,7 @@ void TrafficDriver::fixedUpdate() {
     // Wait short of a junction while it is busy.
     waiting = false;
     if (!leg_.deadEnd) {
-        const float toJunction = flatDistance(position, leg_.junction);
+        const float toJunction = groundDistance(position, leg_.junction);
         if (toJunction > kJunction && toJunction < kJunction + 20.0f && waited_ < kWaitLimit &&
             junctionBusy(position, toJunction)) {
             waiting = true;
