@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "driver/Reference.h"
+#include "engine/Clock.h"
 #include "engine/ValueText.h"
 
 namespace bl {
@@ -85,8 +86,9 @@ std::string checkShape(ScriptCommand& c) {
     }
     if (name == "seconds") return n == 1 && isSeconds(arg(0)) ? "" : usage(c, "S (0 or more)");
     if (name == "dt") {
+        // A frame of ages would leap the clocks past what any timer of the game can count.
         auto value = n == 1 ? ValueText::readNumber(arg(0)) : std::nullopt;
-        return value && *value > 0 ? "" : usage(c, "S (more than 0)");
+        return value && Time::isFrameLength(*value) ? "" : usage(c, "S (more than 0, at most 10)");
     }
     if (name == "press" || name == "get" || name == "kill")
         return n == 1 ? checkReference(arg(0)) : usage(c, "REF");
