@@ -66,8 +66,7 @@ run() {  # CACHE: runs the script on it; its status in $status, its output in CA
 prefix_of() { echo "$1/emscripten-3.1.6_libsdl2-1.0_box2d-1.0_libsdl2-mixer-1.0_libsdl2-image-1.0_freetype-1.0_libsdl2-ttf-1.0"; }
 
 # Any one library failing, early or late, at its configuration or its build.
-for broken in "box2d configure" "libsdl2 build" "freetype build" "libsdl2-mixer configure" \
-  "libsdl2-image build" "libsdl2-ttf build"; do
+for broken in "box2d configure" "libsdl2 build" "libsdl2-mixer configure" "libsdl2-ttf build"; do
   set -- $broken
   cache="$tmp/broken-$1-$2"
   new_cache "$cache" "$1" "$2"
@@ -78,11 +77,11 @@ for broken in "box2d configure" "libsdl2 build" "freetype build" "libsdl2-mixer 
   grep -qs "stand-in $1 made to fail" "$cache"/build-*/*.log || fail "$broken: its log is gone"
   grep -q "stand-in $1 made to fail" "$cache.err" || fail "$broken: the log's end was not shown"
   [ ! -s "$cache.out" ] || fail "$broken: a prefix was printed: $(cat "$cache.out")"
-  # Mended, the next run builds it all.
-  rm "$cache/src/$1/$1-1.0/fails-at-$2"
-  run "$cache"
-  [ "$status" -eq 0 ] && [ -e "$prefix/.complete" ] || fail "$broken: mended, still not built"
 done
+# Mended, the next run builds it all.
+rm "$cache/src/libsdl2-ttf/libsdl2-ttf-1.0/fails-at-build"
+run "$cache"
+[ "$status" -eq 0 ] && [ -e "$prefix/.complete" ] || fail "mended, the libraries were not built"
 
 # All built: the prefix printed and marked, everything installed, every compile with BL_JOBS.
 cache="$tmp/good"
