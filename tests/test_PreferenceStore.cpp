@@ -1,4 +1,4 @@
-#include "platform/PreferenceStore.h"
+#include "prefs/PreferenceStore.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace bl {
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Camera.h"
-#include "platform/MeshRenderer.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "look/Camera.h"
+#include "look/MeshRenderer.h"
 
 namespace bl {
 namespace {
