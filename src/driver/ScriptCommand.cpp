@@ -116,8 +116,10 @@ std::string checkShape(ScriptCommand& c) {
         return usage(c, "down | up | move DX DY");
     }
     if (name == "tap") return n == 2 && isAxis(arg(0)) && isAxis(arg(1)) ? "" : usage(c, "X Y");
+    // A key's name may be several words ("Left Shift"): all but the last word.
     if (name == "key")
-        return n == 2 && (arg(1) == "down" || arg(1) == "up") ? "" : usage(c, "NAME down|up");
+        return n >= 2 && (arg(n - 1) == "down" || arg(n - 1) == "up") ? ""
+                                                                     : usage(c, "NAME down|up");
     if (name == "drive") {
         auto within = [&](std::size_t i, double low) {
             auto v = ValueText::readNumber(arg(i));
