@@ -21,7 +21,8 @@ class World;
 // that stops, goes inactive or is destroyed (a scene change destroys the old scene's) loses its
 // channel at once. Besides the scene's sources it plays the engine hum of the vehicle the
 // player drives, at a pitch that follows its speed, while that engine runs, and the click of
-// every button press. While the app is in the background everything holds where it is.
+// every button press. While the app is in the background or a full-screen ad covers the game
+// everything holds where it is.
 //
 // Nothing is allocated per frame once the scene's sources have been seen.
 class SoundPlayer {
