@@ -56,6 +56,9 @@ namespace {
 
 using FieldAlias = ReferenceLookup::FieldAlias;
 
+constexpr const char* kCarDamageIsItsOwn =
+    "the car's damage is its own: crash it, or set a CarDamage field";
+
 constexpr std::array kFieldAliases = {
     FieldAlias{"sprite", {"Image"}, "sprite"},
     FieldAlias{"fill", {"Image"}, "fillAmount"},
@@ -76,6 +79,8 @@ constexpr std::array kFieldAliases = {
                "health",
                true,
                "health is the kit's to change: shoot, kill, or set CLASS.health"},
+    FieldAlias{"damage", {"CarDamage"}, "level", false, kCarDamageIsItsOwn},
+    FieldAlias{"hazardLights", {"CarDamage"}, "hazardLights", false, kCarDamageIsItsOwn},
 };
 
 const FieldAlias* aliasNamed(std::string_view name) {
