@@ -101,5 +101,29 @@ TEST_F(CarDamageTest, TwoCarsThatMeetAreBothDentedAndOneCrashIsHeard) {
     EXPECT_EQ(cues.count(SoundCue::Ram) + cues.count(SoundCue::Crash), 2u);  // a ram, a crash
 }
 
+TEST_F(CarDamageTest, ACarDraggedAlongAWallScrapesAndSparks) {
+    SceneObject& wall = make("Wall", {3, 0, 50});
+    box(wall, {2, 3, 100});
+    world.activate(wall);
+    SceneObject& o = make("Car", {0, 0, 0});
+    RigidBody& b = body(o, 1400);
+    box(o, {2, 1.5f, 4.6f});
+    auto* damage = o.addComponent<CarDamage>();
+    world.activate(o);
+    SoundCues& cues = SoundCues::of(world);
+    bool scraped = false;
+    float loudest = 0;
+    for (int i = 0; i < 90; ++i) {
+        // Held against the wall as it goes, as a driver steering into it would.
+        b.velocity = Vec3(1.5f, 0, 15);
+        world.step(kFrame);
+        scraped = scraped || damage->scraping;
+        loudest = std::max(loudest, cues.level(SoundLoop::Scrape, world.clock().realTime));
+    }
+    EXPECT_TRUE(scraped);
+    EXPECT_GT(loudest, 0.5f);
+    EXPECT_LT(damage->level, 0.05f);  // a scrape is no crash
+}
+
 }  // namespace
 }  // namespace bl::test
