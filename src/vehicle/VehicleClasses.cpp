@@ -6,6 +6,7 @@
 #include "packages/vehicle/SirenLightBar.h"
 #include "packages/vehicle/VehicleController.h"
 #include "vehicle/CityTraffic.h"
+#include "vehicle/DrivingControlArea.h"
 #include "vehicle/TrafficDriver.h"
 
 namespace bl {
@@ -35,6 +36,7 @@ void registerVehicleClasses(Registry& registry) {
         .field("lookHeight", &DrivingCamera::lookHeight)
         .field("followRate", &DrivingCamera::followRate);
     TrafficDriver::registerClass(registry);
+    DrivingControlArea::registerClass(registry);
     CityTraffic::registerClass(registry);
 }
 
