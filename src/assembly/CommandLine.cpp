@@ -108,7 +108,7 @@ const char* CommandLine::usage() {
            "  screenshot FILE               (--window) write the last drawn frame as a PNG\n"
            "  autoplay on|off               the autoplay plays the level from the next frame\n"
            "Properties: REF.velocity (a body's, m/s), REF.health (0 when dead), REF.rect (a UI\n"
-           "object's (x, y, w, h) on the canvas).\n";
+           "object's (x, y, w, h) on the canvas), REF.drawn (whether the canvas draws it now).\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,

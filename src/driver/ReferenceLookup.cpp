@@ -15,6 +15,7 @@
 #include "packages/vehicle/VehicleController.h"
 #include "prefs/PreferenceStore.h"
 #include "ui/RectTransform.h"
+#include "ui/UiCanvas.h"
 #include "ui/Widgets.h"
 
 namespace bl {
@@ -50,6 +51,7 @@ constexpr std::array kProperties = {
     PropertyName{"controllerEnabled", Property::ControllerEnabled},
     PropertyName{"aiEnabled", Property::AiEnabled},
     PropertyName{"rect", Property::Rect},
+    PropertyName{"drawn", Property::Drawn},
     PropertyName{"enabled", Property::Enabled},
     PropertyName{"health", Property::Health},
 };
@@ -91,6 +93,7 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
             missing = "AIDriver";
             return object.getComponent<AIDriver>();
         case Property::Rect:
+        case Property::Drawn:
             missing = "RectTransform";
             return object.getComponent<RectTransform>();
         case Property::Health:
@@ -492,6 +495,14 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
             const Rect r = *world_->canvas().rectOf(o);
             return Value::ofTuple({r.x, r.y, r.w, r.h});
         }
+        case Property::Drawn: {
+            // What the canvas would hand the renderer now.
+            std::vector<UiElement> elements;
+            world_->canvas().elements(elements);
+            bool drawn = false;
+            for (const UiElement& e : elements) drawn = drawn || e.object == &o;
+            return Value::ofFlag(drawn);
+        }
         case Property::Kinematic:
             return Value::ofFlag(static_cast<RigidBody*>(c)->isKinematic);
         case Property::Drag:
@@ -672,6 +683,8 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
             return "activeInHierarchy follows from the active flags; set .active";
         case Property::Rect:
             return "rect follows from the layout; set the RectTransform's fields";
+        case Property::Drawn:
+            return "drawn follows from the active flags and the enabled pictures and texts";
         case Property::Tag:
             o.setTag(text);
             return "";

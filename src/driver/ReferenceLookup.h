@@ -39,6 +39,7 @@ public:
         ControllerEnabled,
         AiEnabled,
         Rect,
+        Drawn,
         Enabled,
         Health
     };
