@@ -41,7 +41,9 @@ public:
         Rect,
         Drawn,
         Enabled,
-        Health
+        Health,
+        Damage,
+        HazardLights
     };
 
     // What a reference named: an object (or none), a component, a field's storage, an array's

@@ -1,4 +1,5 @@
 #include "vehicle/CityTraffic.h"
+#include "packages/vehicle/CarDamage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,7 @@ void CityTraffic::awake() {
             auto* collider = car.addComponent<Collider>();
             collider->size = Vec3(2 * kCarHalfWidth, 1.5f, 2 * kCarHalfLength);
             car.addComponent<MeshRenderer>()->model = names[random.next() % names.size()];
+            car.addComponent<CarDamage>();
             auto* driver = car.addComponent<TrafficDriver>();
             driver->speed = std::max(0.0f, speed) * random.between(0.85f, 1.1f);
             driver->seed = static_cast<int32_t>(static_cast<uint32_t>(seed) * 7919u +
