@@ -15,9 +15,10 @@ void eachInSubtree(SceneObject& object, Fn&& fn) {
     for (SceneObject* child : object.children()) eachInSubtree(*child, fn);
 }
 
+// Only the drawing: the buttons stay pressable, as the rules may press them (a pause during a
+// cutscene); the cutscene shows its own pause button.
 bool drawn(const Component& c) {
-    return dynamic_cast<const Image*>(&c) || dynamic_cast<const Text*>(&c) ||
-           dynamic_cast<const Button*>(&c);
+    return dynamic_cast<const Image*>(&c) || dynamic_cast<const Text*>(&c);
 }
 
 }  // namespace

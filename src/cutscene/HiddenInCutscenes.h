@@ -8,8 +8,8 @@
 
 namespace bl {
 
-// Put on a HUD's root: while a cutscene plays, the pictures, texts and buttons of its subtree
-// stop drawing and taking taps and keys, and they come back when it ends. The objects keep the
+// Put on a HUD's root: while a cutscene plays, the pictures and texts of its subtree stop
+// drawing, and they come back when it ends; its buttons stay as they are. The objects keep the
 // active flags the level's rules give them (the rules keep the HUD on through some cutscenes);
 // only the drawing steps aside, as a TimedNotice does.
 class HiddenInCutscenes : public Component {

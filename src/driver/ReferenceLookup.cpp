@@ -507,7 +507,8 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
             std::vector<UiElement> elements;
             world_->canvas().elements(elements);
             bool drawn = false;
-            for (const UiElement& e : elements) drawn = drawn || e.object == &o;
+            for (const UiElement& e : elements)
+                drawn = drawn || (e.object == &o && (e.image || e.text));
             return Value::ofFlag(drawn);
         }
         case Property::Kinematic:
