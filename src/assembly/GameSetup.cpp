@@ -2,6 +2,7 @@
 #include "ads/AdsClasses.h"
 #include "cutscene/HiddenInCutscenes.h"
 #include "cutscene/Timeline.h"
+#include "engine/AlsoShows.h"
 #include "engine/Registry.h"
 #include "engine/StandIn.h"
 #include "gameplay/GameplayClasses.h"
@@ -34,6 +35,7 @@ void registerGameClasses(Registry& registry) {
     Timeline::registerClass(registry);
     HiddenInCutscenes::registerClass(registry);
     TimedNotice::registerClass(registry);
+    AlsoShows::registerClass(registry);
     AudioSource::registerClass(registry);
     RigidBody::registerClass(registry);
     Collider::registerClass(registry);

@@ -1,5 +1,7 @@
 #include "audio/SoundPlayer.h"
 
+#include "ui/AdOverlay.h"
+
 #include <algorithm>
 #include <typeindex>
 
@@ -55,9 +57,10 @@ void SoundPlayer::update(World& world) {
         world.addAppPauseHook([this](bool paused) { background_ = paused; });
     }
     frame_ = world.clock().frame;
-    // In the background nothing starts or stops; back, the channels follow the scene before
-    // they go on, so that what ended meanwhile is not heard again.
-    if (background_) {
+    // In the background, or behind a full-screen ad (whose sound is the ad's), nothing starts or
+    // stops; back, the channels follow the scene before they go on, so that what ended
+    // meanwhile is not heard again.
+    if (background_ || AdOverlay::gameCovered()) {
         if (!held_) port_.pauseAll(true);
         held_ = true;
         return;

@@ -25,8 +25,8 @@ class World;
 // player drives, at a pitch that follows its speed, while that engine runs, and the click of
 // every button press, and what the simulation asks for (fx/SoundCues): its crashes, rams,
 // horns and footsteps once each, louder the nearer they are, and its screeching tyres and
-// scraping metal for as long as they are held. While the app is in the background everything
-// holds where it is.
+// scraping metal for as long as they are held. While the app is in the background or a
+// full-screen ad covers the game everything holds where it is.
 //
 // Nothing is allocated per frame once the scene's sources have been seen.
 class SoundPlayer {

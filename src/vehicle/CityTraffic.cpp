@@ -60,7 +60,9 @@ void CityTraffic::awake() {
     const std::vector<std::string>& names = models.empty() ? defaultModels() : models;
     Random32 random = Random32::spread(static_cast<uint32_t>(seed));
     const auto roadCount = static_cast<uint32_t>(roads->roads().size());
-    for (int32_t i = 0; i < count; ++i) {
+    // Kept within the data's range whoever set it (a script may).
+    const int32_t cars = std::clamp(count, 0, kMaxCount);
+    for (int32_t i = 0; i < cars; ++i) {
         for (int attempt = 0; attempt < kTries; ++attempt) {
             // Every try draws the same numbers, so one blocked place moves only its own car.
             const int road = static_cast<int>(random.next() % roadCount);
@@ -108,11 +110,15 @@ void CityTraffic::awake() {
 void CityTraffic::registerClass(Registry& r) {
     r.addClass<CityTraffic>("CityTraffic")
         .field("count", &CityTraffic::count)
+        .range(0, kMaxCount)
         .field("seed", &CityTraffic::seed)
         .field("models", &CityTraffic::models)
         .field("speed", &CityTraffic::speed)
+        .range(0, 60)
         .field("clearance", &CityTraffic::clearance)
-        .field("avoid", &CityTraffic::avoid);
+        .range(0, 500)
+        .field("avoid", &CityTraffic::avoid)
+        .generates([](const CityTraffic& t) { return std::clamp(t.count, 0, kMaxCount); });
 }
 
 }  // namespace bl
