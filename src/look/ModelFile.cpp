@@ -5,7 +5,6 @@
 
 #include "engine/FileText.h"
 #include "engine/PlainName.h"
-#include "scene/AssetFiles.h"
 
 namespace bl {
 

@@ -8,6 +8,7 @@
 #include "packages/vehicle/VehicleController.h"
 #include "vehicle/CityTraffic.h"
 #include "vehicle/DrivingControlArea.h"
+#include "vehicle/DrivingGauges.h"
 #include "vehicle/TrafficDriver.h"
 
 namespace bl {
@@ -47,6 +48,7 @@ void registerVehicleClasses(Registry& registry) {
     TrafficDriver::registerClass(registry);
     CarDamage::registerClass(registry);
     DrivingControlArea::registerClass(registry);
+    DrivingGauges::registerClass(registry);
     CityTraffic::registerClass(registry);
 }
 
