@@ -1,4 +1,5 @@
 #include "generators/PropRow.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,8 @@ void PropRow::awake() {
     const Vec3 centre = row.position();
     const float reach = 0.5f * length + std::fabs(across) + jitter;
     std::erase_if(roads, [&](const Footprint& f) {
-        return std::hypot(f.cx - centre.x, f.cz - centre.z) > reach + std::hypot(f.half0, f.half1);
+        return portable::hypot(f.cx - centre.x, f.cz - centre.z) >
+               reach + portable::hypot(f.half0, f.half1);
     });
 
     Random32 random = Random32::spread(static_cast<uint32_t>(seed));

@@ -1,4 +1,5 @@
 #include "shooter/ThirdPersonCamera.h"
+#include "engine/PortableMath.h"
 
 #include <cmath>
 
@@ -14,12 +15,12 @@ void ThirdPersonCamera::lateUpdate() {
     if (!who) return;
     // The aim's yaw and pitch, from the character's kit when it has one.
     const Vec3 f = who->rotation() * Vec3(0, 0, 1);
-    const float yaw = glm::degrees(std::atan2(f.x, f.z));
+    const float yaw = glm::degrees(portable::atan2(f.x, f.z));
     float pitch = 0;
     if (const auto* player = who->getComponent<ShooterPlayer>()) pitch = player->kit().mover.pitch;
     const float r = glm::radians(yaw);
-    const Vec3 forward(std::sin(r), 0, std::cos(r));
-    const Vec3 right(std::cos(r), 0, -std::sin(r));
+    const Vec3 forward(portable::sin(r), 0, portable::cos(r));
+    const Vec3 right(portable::cos(r), 0, -portable::sin(r));
     const Vec3 want = who->position() + Vec3(0, height, 0) + right * shoulder - forward * distance;
     const auto dt = static_cast<float>(world().clock().deltaTime);
     // Back after being away (its character hidden and shown again): take the place at once.
@@ -32,7 +33,7 @@ void ThirdPersonCamera::lateUpdate() {
     if (placed_ && dt <= 0.0f) {
         at = last_;
     } else if (placed_ && smoothing > 0.0f) {
-        const float k = 1.0f - std::exp(-smoothing * dt);
+        const float k = 1.0f - portable::exp(-smoothing * dt);
         at = last_ + (want - last_) * k;
     }
     placed_ = true;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/Clock.h"
+#include "engine/PortableMath.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "fx/SoundCues.h"
@@ -34,11 +35,11 @@ void DrivingCamera::lateUpdate() {
     snapped = true;
     following = target.id();
     const float dt = static_cast<float>(Time::deltaTime());
-    const float t = jump ? 1.0f : 1.0f - std::exp(-std::max(0.0f, followRate) * dt);
+    const float t = jump ? 1.0f : 1.0f - portable::exp(-std::max(0.0f, followRate) * dt);
     base_ += (goal - base_) * t;
 
     // A hit shakes the view, harder the more speed it took off, and the shake dies away fast.
-    shake *= std::exp(-kShakeFade * dt);
+    shake *= portable::exp(-kShakeFade * dt);
     if (const auto* damage = target.getComponent<CarDamage>()) {
         if (jump) seenImpacts_ = damage->impacts;
         if (damage->impacts != seenImpacts_) {
@@ -50,8 +51,9 @@ void DrivingCamera::lateUpdate() {
     if (shake < 1e-3f) shake = 0;
     // The shake's phase from the clock within an hour: any finite game time gives a finite jolt.
     const auto time = static_cast<float>(std::fmod(Time::time(), 3600.0));
-    const Vec3 jolt = shake * Vec3(std::sin(time * 37.0f), 0.6f * std::sin(time * 29.0f + 1.0f),
-                                   std::sin(time * 43.0f + 2.0f));
+    const Vec3 jolt =
+        shake * Vec3(portable::sin(time * 37.0f), 0.6f * portable::sin(time * 29.0f + 1.0f),
+                     portable::sin(time * 43.0f + 2.0f));
     const Vec3 position = base_ + jolt;
     object().setPosition(position);
     placed_ = object().position();
