@@ -21,6 +21,7 @@
 #include "recording/InputRecorder.h"
 #include "recording/InputRecording.h"
 #ifdef BL_DESKTOP
+#include "frontend/ArtCheck.h"
 #include "frontend/Frontend.h"
 #endif
 #include "engine/Registry.h"
@@ -135,6 +136,12 @@ int checkData(const std::string& dataDir) {
     if (error.empty() &&
         std::filesystem::is_directory(std::filesystem::path(assets) / "sounds", ec))
         error = bl::checkSoundFiles(assets);
+#ifdef BL_DESKTOP
+    // Sprites decoded at the size they are drawn, fonts opened: what only the drawn game uses.
+    if (error.empty() &&
+        std::filesystem::is_directory(std::filesystem::path(assets) / "sprites", ec))
+        error = bl::checkArt(dataDir, assets);
+#endif
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;
