@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "look/FigureCheck.h"
+
 namespace bl {
 namespace {
 
@@ -65,6 +71,71 @@ TEST(Figure, RefusesBrokenFiguresInOneLine) {
         EXPECT_FALSE(Figure::parse(c.text, "f", figure, error)) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+}  // namespace
+}  // namespace bl
+
+namespace bl {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+// A data folder of one figure, its model and every clip people are posed with.
+fs::path soundFolder(const std::string& test) {
+    const fs::path dir = fs::temp_directory_path() / ("bl_figures_" + test);
+    fs::remove_all(dir);
+    write(dir / "models" / "cop.json", R"({"parts": [{"shape": "Box"}]})");
+    write(dir / "figures" / "cop.json",
+          R"({"joints": [{"name": "body", "parts": [{"shape": "Box"}]},
+                         {"name": "legL", "parent": "body", "parts": [{"shape": "Box"}]}]})");
+    for (const char* clip : kFigureClips)
+        write(dir / "animations" / (std::string(clip) + ".json"),
+              R"({"tracks": {"legL": [[0, 10, 0, 0]]}})");
+    return dir;
+}
+
+TEST(FigureCheck, FindsTheFirstFaultOfTheFiguresAndClips) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        const char* says;  // "" for sound
+    };
+    const Case cases[] = {
+        {"sound", [](const fs::path&) {}, ""},
+        {"no_model", [](const fs::path& d) { fs::remove(d / "models" / "cop.json"); },
+         "no model \"cop\""},
+        {"clip_missing", [](const fs::path& d) { fs::remove(d / "animations" / "fall.json"); },
+         "fall.json is missing"},
+        {"unknown_joint",
+         [](const fs::path& d) {
+             write(d / "animations" / "wave.json", R"({"tracks": {"armL": [[0, 10, 0, 0]]}})");
+         },
+         "track armL turns no joint of figure cop"},
+        {"broken_clip",
+         [](const fs::path& d) { write(d / "animations" / "walk.json", R"({"tracks": 3})"); },
+         "walk.json: a clip is"},
+        {"broken_figure",
+         [](const fs::path& d) { write(d / "figures" / "cop.json", R"({"joints": [1]})"); },
+         "cop.json: joints[0]"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = soundFolder(c.name);
+        c.spoil(dir);
+        const std::string error = checkFigures(dir);
+        if (std::string(c.says).empty())
+            EXPECT_EQ(error, "") << c.name;
+        else
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.name << " -> " << error;
+        fs::remove_all(dir);
+    }
+    // A data folder without figures (a test's fixture) has nothing to check.
+    EXPECT_EQ(checkFigures(fs::temp_directory_path() / "bl_figures_none"), "");
 }
 
 }  // namespace
