@@ -33,7 +33,8 @@ void registerVehicleClasses(Registry& registry) {
         .field("distance", &DrivingCamera::distance)
         .field("height", &DrivingCamera::height)
         .field("lookHeight", &DrivingCamera::lookHeight)
-        .field("followRate", &DrivingCamera::followRate);
+        .field("followRate", &DrivingCamera::followRate)
+        .field("pulledIn", &DrivingCamera::pulledIn);
     TrafficDriver::registerClass(registry);
     CityTraffic::registerClass(registry);
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Registry.h"
+
+namespace bl {
+
+class SceneObject;
+
+// The next place to go, on the HUD with its distance, while the player drives (the driving
+// camera on show) or fights on foot; its object's Image and Text draw only then. The place is,
+// in this order: the story trigger at the end of the route arrows on show, the nearest story
+// trigger on show, the suspect's car while it runs, the nearest enemy standing.
+class GuideMarker : public Component {
+public:
+    void lateUpdate() override;
+    static void registerClass(Registry& registry);
+
+    std::string caption = "NEXT";  // before the distance
+
+    // What it shows this frame (read only).
+    bool shown = false;
+    float metres = 0;  // on the ground, from the player to the place
+
+    // "240 m": whole metres below 100, tens of metres beyond, with the caption before.
+    static std::string label(const std::string& caption, float metres);
+
+private:
+    const SceneObject* player(World& world);
+    const SceneObject* nextPlace(World& world, const SceneObject& player);
+    void show(bool on);
+
+    std::vector<Component*> found_;  // the world's answers, kept between frames
+};
+
+}  // namespace bl
