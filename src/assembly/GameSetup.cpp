@@ -8,6 +8,7 @@
 #include "generators/KnockableProp.h"
 #include "generators/LevelEdge.h"
 #include "generators/PropRow.h"
+#include "generators/StandBeside.h"
 #include "hud/GuideMarker.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
@@ -46,6 +47,7 @@ void registerGameClasses(Registry& registry) {
     KnockableProp::registerClass(registry);
     LevelEdge::registerClass(registry);
     GuideMarker::registerClass(registry);
+    StandBeside::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);
     registerShooterClasses(registry);
