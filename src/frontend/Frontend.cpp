@@ -1,4 +1,5 @@
 #include "frontend/Frontend.h"
+#include "standins/ConsentStandIn.h"
 
 #include <SDL.h>
 
@@ -121,7 +122,8 @@ void seatAudience(GameApp& app, bool demo,
         setUp({"ads", "autoclose", "3"});
     } else {
         AdOverlay::setPlayerPresent(true);
-        setUp({"consent", "form", "shown"});
+        // The form is required of a player who has not answered it on this device yet.
+        if (!ConsentStandIn::answered(app.store())) setUp({"consent", "form", "shown"});
     }
 }
 
@@ -153,7 +155,10 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     std::unique_ptr<InputRecorder> recorder;
     if (!play.recordFile.empty()) {
         recorder = InputRecorder::open(
-            play.recordFile, {1, sceneFolder(dataDir), app.store().entries(), true}, error);
+            play.recordFile, {1, sceneFolder(dataDir), app.store().entries(), true}, error,
+            {{"the preference file", prefs},
+             {"the game's data", dataDir},
+             {"the game's program", "/proc/self/exe"}});
         if (!recorder) {
             std::cerr << "bluelight: " << error << '\n';
             return 1;
@@ -227,9 +232,9 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         if (spent < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - spent) * 1000) + 1);
     }
     app.endRun();
-    if (recorder) recorder->finish();
+    const bool recorded = !recorder || recorder->finish();
     transcript.flush();
-    return 0;
+    return recorded ? 0 : 1;
 }
 
 }  // namespace bl

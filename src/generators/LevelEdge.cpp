@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "generators/CityRandom.h"
 #include "generators/Footprint.h"
 #include "generators/PropKinds.h"
 #include "look/MeshRenderer.h"
@@ -25,7 +25,7 @@ bool LevelEdge::contains(const Vec3& p) const {
 }
 
 void LevelEdge::awake() {
-    if (built_ > 0 || size.x <= 0 || size.z <= 0) return;
+    if (built_ > 0 || !(size.x > 0) || !(size.z > 0)) return;
     World& w = world();
     SceneObject& edge = object();
     const float hx = size.x / 2, hz = size.z / 2, t = kWallThickness;
@@ -48,7 +48,7 @@ void LevelEdge::awake() {
         w.activate(wall);
         ++built_;
     }
-    if (models.empty() || spacing <= 0.5f) return;
+    if (models.empty() || !(spacing >= kMinSpacing)) return;
 
     std::vector<Footprint> roads;
     for (Component* c : w.findAll(typeid(MeshRenderer))) {
@@ -57,7 +57,7 @@ void LevelEdge::awake() {
         roads.push_back(
             footprintOf(mesh->object(), mesh->offset, mesh->size.x / 2 + 1, mesh->size.z / 2 + 1));
     }
-    CityRandom random(static_cast<uint32_t>(seed));
+    Random32 random = Random32::spread(static_cast<uint32_t>(seed));
     const float ix = hx - inset, iz = hz - inset;
     // Each side from one corner to the next, anticlockwise seen from above; a model's length
     // (its z) runs along the side, so a hedge or a fence closes it.
@@ -89,13 +89,23 @@ void LevelEdge::awake() {
     }
 }
 
+double LevelEdge::spots() const {
+    if (!(size.x > 0) || !(size.z > 0)) return 0;
+    if (models.empty() || !(spacing >= kMinSpacing)) return 4;
+    return 4 + 2.0 * (std::floor(size.x / spacing) + std::floor(size.z / spacing));
+}
+
 void LevelEdge::registerClass(Registry& r) {
     r.addClass<LevelEdge>("LevelEdge")
         .field("size", &LevelEdge::size)
+        .range(0, kMaxSide)
         .field("models", &LevelEdge::models)
         .field("spacing", &LevelEdge::spacing)
+        .range(kMinSpacing, 1000)
         .field("inset", &LevelEdge::inset)
-        .field("seed", &LevelEdge::seed);
+        .range(0, 100)
+        .field("seed", &LevelEdge::seed)
+        .generates([](const LevelEdge& edge) { return edge.spots(); });
 }
 
 }  // namespace bl

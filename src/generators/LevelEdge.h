@@ -31,7 +31,12 @@ public:
     // How many walls and models it put up (0 until it is first active).
     int32_t built() const { return built_; }
 
+    // How many objects it makes at most: the walls and a model every `spacing` along the sides.
+    double spots() const;
+
     static constexpr float kWallThickness = 8.0f;
+    static constexpr float kMinSpacing = 1.0f;
+    static constexpr float kMaxSide = 5000.0f;
 
 private:
     int32_t built_ = 0;

@@ -38,9 +38,12 @@
 // left as it is, and the store keeps its values in memory for the run. The type is checked
 // before opening, and the open never blocks (a pipe with no writer would wait forever).
 //
-// A file that cannot be read or parsed is renamed to `<file>.corrupt-<UTC time>[-n]`, never
-// over an earlier one, and the store starts empty; if even the rename fails, the bad file is
-// left alone and every write first tries the rename again, so nothing is overwritten.
+// A file that cannot be read at all is renamed to `<file>.corrupt-<UTC time>[-n]`, never over
+// an earlier one, and the store starts empty. A damaged line (a bad value, no '=', a key twice)
+// costs only its own value: the store keeps every other line, the file is renamed the same way
+// for a person to look at, one error line says so, and the values read are written back to a
+// new file at once. If even the rename fails, the bad file is left alone and every write first
+// tries the rename again, so nothing is overwritten.
 
 namespace bl {
 namespace {
@@ -105,10 +108,6 @@ std::string errnoText(int error) {
     return std::generic_category().message(error);
 }
 
-std::string lineError(std::size_t number, std::string_view what) {
-    return "line " + std::to_string(number) + ": " + std::string(what);
-}
-
 // The file's text as the writer puts it: sorted `key = value` lines of the keys it can hold.
 std::string fileText(std::vector<std::pair<std::string, int32_t>> entries) {
     std::sort(entries.begin(), entries.end());
@@ -123,11 +122,18 @@ std::string fileText(std::vector<std::pair<std::string, int32_t>> entries) {
     return text;
 }
 
-// Parses the whole text into `values`; on the first fault returns what is wrong. Keys read
-// that no file can keep are listed in `unkept`, with their line numbers.
+// A line of the file that could not be read, and why.
+struct DamagedLine {
+    std::size_t number;
+    std::string what;
+};
+
+// Parses the text into `values`, line by line: a line that cannot be read is listed in
+// `damaged` and costs only its own value; for a key that appears twice the first value holds.
+// Keys read that no file can keep are listed in `unkept`, with their line numbers.
 template <typename Values>
-std::optional<std::string> parse(std::string_view text, Values& values,
-                                 std::vector<std::pair<std::size_t, std::string>>& unkept) {
+void parse(std::string_view text, Values& values, std::vector<DamagedLine>& damaged,
+           std::vector<std::pair<std::size_t, std::string>>& unkept) {
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
@@ -136,33 +142,38 @@ std::optional<std::string> parse(std::string_view text, Values& values,
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (trim(line).empty()) continue;
+        const auto damage = [&](std::string what) { damaged.push_back({number, std::move(what)}); };
 
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            return lineError(number, "no '=' in " + printable(line));
+            damage("no '=' in " + printable(line));
+            continue;
         }
         const std::string_view key = trim(line.substr(0, equals));
         const std::string_view valueText = trim(line.substr(equals + 1));
-        if (key.empty()) return lineError(number, "no key before '='");
-        for (char c : key) {
-            if (isControl(static_cast<unsigned char>(c))) {
-                return lineError(number,
-                                 "the key " + printable(key) + " holds a control character");
-            }
+        if (key.empty()) {
+            damage("no key before '='");
+            continue;
+        }
+        if (std::any_of(key.begin(), key.end(),
+                        [](char c) { return isControl(static_cast<unsigned char>(c)); })) {
+            damage("the key " + printable(key) + " holds a control character");
+            continue;
         }
         int32_t value = 0;
         const char* first = valueText.data();
         const char* last = first + valueText.size();
         const auto [stop, error] = std::from_chars(first, last, value);
         if (valueText.empty() || error != std::errc{} || stop != last) {
-            return lineError(number, printable(valueText) + " is not a 32-bit integer");
+            damage(printable(valueText) + " is not a 32-bit integer");
+            continue;
         }
         if (!values.emplace(std::string(key), value).second) {
-            return lineError(number, "the key " + printable(key) + " appears twice");
+            damage("the key " + printable(key) + " appears twice");
+            continue;
         }
         if (!storable(key)) unkept.emplace_back(number, key);
     }
-    return std::nullopt;
 }
 
 // What a path names, for a refusal: "" for a regular file (links followed) or nothing there.
@@ -334,7 +345,11 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (file_.empty()) return;
     load();
     if (file_.empty()) return;
-    if (kWriterThread) writer_ = std::thread([this] { writerLoop(); });
+    if (kWriterThread) {
+        writer_ = std::thread([this] { writerLoop(); });
+    } else if (changes_ != written_) {
+        writeSoon(kCoalesceDelay);
+    }
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -423,22 +438,20 @@ void PreferenceStore::load() {
     ReadResult read = readAll(file_, text);
     if (!read.refused.empty()) return refuse(read.refused);
     if (read.missing) return;
-    std::optional<std::string> problem = read.problem;
+    if (read.problem) return keepAside(*read.problem);
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    const bool byteOrderMark = !problem && text.starts_with(kByteOrderMark);
+    const bool byteOrderMark = text.starts_with(kByteOrderMark);
+    std::vector<DamagedLine> damaged;
     std::vector<std::pair<std::size_t, std::string>> unkept;
-    if (!problem) {
-        problem = parse(std::string_view(text).substr(byteOrderMark ? kByteOrderMark.size() : 0),
-                        values_, unkept);
+    parse(std::string_view(text).substr(byteOrderMark ? kByteOrderMark.size() : 0), values_,
+          damaged, unkept);
+    const std::size_t written = fileText({values_.begin(), values_.end()}).size();
+    if (written > kMaxFileSize) {
+        return keepAside("written back as `key = value` lines it would take " +
+                         std::to_string(written) + " bytes, more than the 1 MiB a file may hold");
     }
-    if (!problem) {
-        const std::size_t written = fileText({values_.begin(), values_.end()}).size();
-        if (written > kMaxFileSize) {
-            problem = "written back as `key = value` lines it would take " +
-                      std::to_string(written) + " bytes, more than the 1 MiB a file may hold";
-        }
-    }
-    if (problem) return keepAside(*problem);
+    if (!damaged.empty())
+        keepDamagedAside(damaged.front().number, damaged.front().what, damaged.size());
 
     const std::string subject = "preferences: " + file_.string();
     if (byteOrderMark) {
@@ -475,6 +488,25 @@ void PreferenceStore::keepAside(std::string_view problem) {
         Log::error(subject + "; it cannot be moved aside (" + errnoText(error) +
                    "), so it stays in place until it can and the store starts empty");
     }
+}
+
+void PreferenceStore::keepDamagedAside(std::size_t line, std::string_view what, std::size_t lines) {
+    std::string subject = "preferences: damaged file " + file_.string() + ": line " +
+                          std::to_string(line) + ": " + std::string(what);
+    if (lines > 1) subject += " (and " + std::to_string(lines - 1) + " more damaged lines)";
+    const std::string kept = std::to_string(values_.size()) +
+                             (values_.size() == 1 ? " value" : " values") + " it could read";
+    if (const auto aside = moveAside()) {
+        Log::error(subject + "; kept it as " + aside->string() + " and kept the " + kept);
+    } else {
+        const int error = errno;
+        badFileToMove_ = true;
+        Log::error(subject + "; it cannot be moved aside (" + errnoText(error) +
+                   "), so it stays in place until it can; kept the " + kept);
+    }
+    // The values read are written back at once: with the damaged file aside they are in no
+    // file until then.
+    if (!values_.empty()) ++changes_;
 }
 
 std::optional<std::filesystem::path> PreferenceStore::moveAside() {

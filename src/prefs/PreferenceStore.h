@@ -21,7 +21,8 @@ namespace bl {
 // atomically shortly after a write, so a crash at any moment leaves the old or the new file.
 class PreferenceStore {
 public:
-    // Reads the file; a missing file is an empty store, a bad one is kept aside and logged. An
+    // Reads the file; a missing file is an empty store, an unreadable one is kept aside and
+    // logged, and a damaged one costs only its damaged lines (kept aside and logged too). An
     // empty path keeps everything in memory only, and so does a path that names anything but a
     // regular file (a directory, a device, a pipe): it is logged and left alone.
     explicit PreferenceStore(std::filesystem::path file);
@@ -54,6 +55,7 @@ private:
     void load();
     void refuse(std::string_view what);
     void keepAside(std::string_view problem);
+    void keepDamagedAside(std::size_t line, std::string_view what, std::size_t lines);
     std::optional<std::filesystem::path> moveAside();
     bool writeFile();
     void writerLoop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -25,12 +26,18 @@ public:
     bool snapped = false;     // placed behind its vehicle once
     ObjectId following;       // the vehicle it follows
     bool pulledIn = false;    // this frame it came in for a wall
+    // A hit on the vehicle shakes the view by up to this many metres, dying away fast.
+    float shake = 0.0f;
+    float lastKick = 0.0f;  // the shake the latest hit gave
 
 private:
     const VehicleController* vehicleToFollow();
     Vec3 clearOfWalls(const SceneObject& target, const Vec3& position);
 
     std::vector<Component*> found_;  // the world's answers, kept between frames
+    Vec3 base_{0, 0, 0};             // where it is without the shake
+    Vec3 placed_{0, 0, 0};           // where it put itself last
+    int32_t seenImpacts_ = 0;
 };
 
 }  // namespace bl
