@@ -23,7 +23,9 @@ std::string GuideMarker::label(const std::string& caption, float metres) {
 const SceneObject* GuideMarker::player(World& world) {
     world.findAll(typeid(ShooterPlayer), found_);
     for (Component* c : found_)
-        if (c->isActiveAndEnabled()) return &c->object();
+        if (c->isActiveAndEnabled())
+            // Fallen, the fight is lost: there is nowhere to go.
+            return static_cast<ShooterPlayer*>(c)->dead() ? nullptr : &c->object();
     // Driving: only while the driving camera shows it (not in a cutscene).
     const auto* camera = world.findFirst<DrivingCamera>();
     if (!camera || !camera->isActiveAndEnabled()) return nullptr;

@@ -12,9 +12,9 @@ namespace bl {
 class SceneObject;
 
 // The next place to go, on the HUD with its distance, while the player drives (the driving
-// camera on show) or fights on foot; its object's Image and Text draw only then. The place is,
-// in this order: the story trigger at the end of the route arrows on show, the nearest story
-// trigger on show, the suspect's car while it runs, the nearest enemy standing.
+// camera on show) or fights on foot (not fallen); its object's Image and Text draw only then. The
+// place is, in this order: the story trigger at the end of the route arrows on show, the nearest
+// story trigger on show, the suspect's car while it runs, the nearest enemy standing.
 class GuideMarker : public Component {
 public:
     void lateUpdate() override;
