@@ -11,6 +11,7 @@
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
 #include "look/SceneLook.h"
+#include "render/SkidMarkDrawing.h"
 
 namespace bl {
 
@@ -131,6 +132,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
                         part.colour, part.surface);
         }
     }
+    addSkidMarks(world, position, out);
 }
 
 }  // namespace bl
