@@ -5,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "hud/StoryPlaces.h"
+#include "packages/physics/Collider.h"
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
 #include "packages/vehicle/AIDriver.h"
@@ -34,26 +35,24 @@ const SceneObject* GuideMarker::player(World& world) {
     return nullptr;
 }
 
-const SceneObject* GuideMarker::nextPlace(World& world, const SceneObject& from) {
+SceneObject* GuideMarker::nextPlace(World& world, const SceneObject& from) {
     if (const SceneObject* arrows = StoryPlaces::shownArrows(world)) {
         const SceneObject* last = nullptr;
         for (const SceneObject* arrow : arrows->children())
             if (arrow->activeInHierarchy()) last = arrow;
         if (last)
-            if (const SceneObject* place =
-                    StoryPlaces::triggerNear(world, last->position(), found_))
+            if (SceneObject* place = StoryPlaces::triggerNear(world, last->position(), found_))
                 return place;
     }
-    if (const SceneObject* place = StoryPlaces::triggerNear(world, from.position(), found_))
-        return place;
+    if (SceneObject* place = StoryPlaces::triggerNear(world, from.position(), found_)) return place;
     world.findAll(typeid(AIDriver), found_);
     for (Component* c : found_)
         if (c->isActiveAndEnabled()) return &c->object();
-    const SceneObject* best = nullptr;
+    SceneObject* best = nullptr;
     float bestDistance = 0;
     world.findAll(typeid(ShooterEnemy), found_);
     for (Component* c : found_) {
-        const auto* enemy = static_cast<ShooterEnemy*>(c);
+        auto* enemy = static_cast<ShooterEnemy*>(c);
         if (!enemy->object().activeInHierarchy() || enemy->dead()) continue;
         const float d = groundDistance(enemy->object().position(), from.position());
         if (!best || d < bestDistance) best = &enemy->object(), bestDistance = d;
@@ -67,10 +66,27 @@ void GuideMarker::show(bool on) {
     if (auto* text = object().getComponent<Text>()) text->setEnabled(on);
 }
 
+bool GuideMarker::stillThere(const SceneObject* place) {
+    if (!place || !place->activeInHierarchy()) return false;
+    if (const auto* enemy = place->getComponent<ShooterEnemy>()) return !enemy->dead();
+    const auto* collider = place->getComponent<Collider>();
+    return !collider || collider->enabled();
+}
+
 void GuideMarker::lateUpdate() {
     World& w = world();
     const SceneObject* from = player(w);
-    const SceneObject* place = from ? nextPlace(w, *from) : nullptr;
+    // The walk over every collider of the city is done a few times a second, not every frame:
+    // the place stays the same until it is reached or gone.
+    const SceneObject* place = nullptr;
+    if (from) {
+        place = chosen_.get();
+        if (--untilSearch_ <= 0 || !stillThere(place)) {
+            chosen_ = nextPlace(w, *from);
+            place = chosen_.get();
+            untilSearch_ = kSearchEvery;
+        }
+    }
     if (!place) {
         show(false);
         return;

@@ -5,7 +5,9 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace bl {
 
@@ -30,11 +32,16 @@ public:
     static std::string label(const std::string& caption, float metres);
 
 private:
+    static constexpr int kSearchEvery = 15;  // frames between two searches for the place
+
+    static bool stillThere(const SceneObject* place);
     const SceneObject* player(World& world);
-    const SceneObject* nextPlace(World& world, const SceneObject& player);
+    SceneObject* nextPlace(World& world, const SceneObject& player);
     void show(bool on);
 
     std::vector<Component*> found_;  // the world's answers, kept between frames
+    Ref<SceneObject> chosen_;        // the place found last
+    int untilSearch_ = 0;
 };
 
 }  // namespace bl
