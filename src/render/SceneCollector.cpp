@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Clock.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "look/Camera.h"
@@ -119,14 +120,17 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
                         mesh->surface);
             continue;
         }
-        const ModelFile* model = models_.find(mesh->model, object);
-        if (!model) {
+        // People draw as jointed figures posed by what they do, where they have one.
+        const std::vector<ModelPart>* parts = people_.pose(*mesh, Time::time());
+        const ModelFile* model = parts ? nullptr : models_.find(mesh->model, object);
+        if (model) parts = &model->parts;
+        if (!parts) {
             addInstance(out, frustum, MeshShape::Box, origin, turn, mesh->size, kMissingColour,
                         Surface::Emissive);
             continue;
         }
         // The renderer's size scales the model as a whole.
-        for (const ModelPart& part : model->parts) {
+        for (const ModelPart& part : *parts) {
             Vec3 at = origin + turn * (part.offset * mesh->size);
             addInstance(out, frustum, part.shape, at, turn * part.rotation, part.size * mesh->size,
                         part.colour, part.surface);

@@ -4,6 +4,7 @@
 
 #include "render/DrawList.h"
 #include "render/ModelLibrary.h"
+#include "render/PeoplePoser.h"
 
 namespace bl {
 
@@ -14,13 +15,14 @@ class World;
 // so the same walk is measured and tested without a window.
 class SceneCollector {
 public:
-    explicit SceneCollector(ModelLibrary& models) : models_(models) {}
+    explicit SceneCollector(ModelLibrary& models) : models_(models), people_(models) {}
 
     // `aspect`: the picture's width over its height.
     void collect(World& world, float aspect, DrawList& out);
 
 private:
     ModelLibrary& models_;
+    PeoplePoser people_;
     // Kept between frames so the walk over the scene's meshes and cameras allocates nothing.
     std::vector<Component*> meshes_, cameras_;
 };

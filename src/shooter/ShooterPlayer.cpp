@@ -177,4 +177,12 @@ void ShooterPlayer::finishDeath() {
     runDeathHooks();
 }
 
+int32_t ShooterPlayer::shotsFired() const {
+    return kit_->shotsFired;
+}
+
+double ShooterPlayer::diedAt() const {
+    return kit_->diedAt;
+}
+
 }  // namespace bl
