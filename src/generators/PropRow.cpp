@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "generators/Footprint.h"
+#include "generators/PropKinds.h"
 #include "look/MeshRenderer.h"
 
 namespace bl {
@@ -43,6 +45,7 @@ void PropRow::awake() {
     const int count = static_cast<int>(std::floor(std::min(length, kMaxLength) / spacing)) + 1;
     const float first = -0.5f * static_cast<float>(count - 1) * spacing;
     const Quat facingRoad = quatFromEuler(Vec3(0, 180, 0));
+    const std::string* unruled = nullptr;  // a model with no collider rule, told once
     for (int i = 0; i < count; ++i) {
         for (int side = 0; side < (oneSide ? 1 : 2); ++side) {
             // Every spot draws its numbers, placed or not, so that a road added later changes
@@ -59,10 +62,17 @@ void PropRow::awake() {
             prop.setPosition(row.position() + row.rotation() * local);
             prop.setRotation(side == 0 ? row.rotation() : row.rotation() * facingRoad);
             prop.addComponent<MeshRenderer>()->model = name;
+            if (const PropRule* rule = propRuleFor(name))
+                addPropCollider(prop, *rule);
+            else if (!unruled)
+                unruled = &name;
             w.activate(prop);
             ++placed_;
         }
     }
+    if (unruled)
+        Log::error("PropRow on " + row.path() + ": no collider rule for the prop \"" + *unruled +
+                   "\"; cars drive through it");
 }
 
 double PropRow::spots() const {

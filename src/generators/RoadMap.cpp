@@ -141,6 +141,28 @@ int RoadMap::nearestRoad(const Vec3& p, float& along) const {
     return best;
 }
 
+std::vector<int> RoadMap::networks() const {
+    std::vector<int> network(roads_.size(), -1);
+    int next = 0;
+    for (std::size_t first = 0; first < roads_.size(); ++first) {
+        if (network[first] >= 0) continue;
+        std::vector<int> open = {static_cast<int>(first)};
+        network[first] = next;
+        while (!open.empty()) {
+            const int road = open.back();
+            open.pop_back();
+            for (const Stop& stop : stops_[road])
+                for (const Place& place : places_[stop.node])
+                    if (network[place.road] < 0) {
+                        network[place.road] = next;
+                        open.push_back(place.road);
+                    }
+        }
+        ++next;
+    }
+    return network;
+}
+
 std::vector<Vec3> RoadMap::way(const Vec3& from, const Vec3& to) const {
     if (roads_.empty()) return {from, to};
     float alongFrom = 0, alongTo = 0;

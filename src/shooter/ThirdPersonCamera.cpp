@@ -1,9 +1,11 @@
 #include "shooter/ThirdPersonCamera.h"
 #include "engine/PortableMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/World.h"
+#include "packages/physics/PhysicsBackend.h"
 #include "packages/shooter/ShooterPlayer.h"
 #include "shooter/ShooterPlayerKit.h"
 
@@ -38,9 +40,27 @@ void ThirdPersonCamera::lateUpdate() {
     }
     placed_ = true;
     last_ = at;
-    object().setPosition(at);
+    object().setPosition(clearOfWalls(*who, at));
     // Positive pitch about x looks down.
     object().setEulerAngles(Vec3(tilt - pitch, yaw, 0));
+}
+
+Vec3 ThirdPersonCamera::clearOfWalls(const SceneObject& who, const Vec3& at) {
+    // A wall or a parked car between the character and the camera: the camera comes in in
+    // front of it, so the character stays in view and the camera never sits inside the car.
+    constexpr float kGap = 0.3f, kNearest = 0.5f;
+    const Vec3 from = who.position();
+    Vec3 away(at.x - from.x, 0, at.z - from.z);
+    const float reach = std::hypot(away.x, away.z);
+    pulledIn = false;
+    if (reach < 1e-3f) return at;
+    away /= reach;
+    RaycastHit hit;
+    if (!Physics::raycast(from, away, reach + kGap, hit, false, &who)) return at;
+    const float allowed = std::max(kNearest, hit.distance - kGap);
+    if (allowed >= reach) return at;
+    pulledIn = true;
+    return Vec3(from.x + away.x * allowed, at.y, from.z + away.z * allowed);
 }
 
 void ThirdPersonCamera::registerClass(Registry& r) {
@@ -50,7 +70,8 @@ void ThirdPersonCamera::registerClass(Registry& r) {
         .field("height", &ThirdPersonCamera::height)
         .field("shoulder", &ThirdPersonCamera::shoulder)
         .field("tilt", &ThirdPersonCamera::tilt)
-        .field("smoothing", &ThirdPersonCamera::smoothing);
+        .field("smoothing", &ThirdPersonCamera::smoothing)
+        .field("pulledIn", &ThirdPersonCamera::pulledIn);
 }
 
 }  // namespace bl
