@@ -9,6 +9,15 @@
 
 namespace bl {
 
+// How the drawn view's light is put on the screen: the scene's colour grade.
+struct ColourGrade {
+    float exposure = 1.0f;
+    float contrast = 1.0f;
+    float saturation = 1.0f;
+    Vec3 tint{1, 1, 1};
+    float vignette = 0.0f;  // how much darker the corners are
+};
+
 // One frame of the 3D scene as plain numbers, ready for the GPU: what the camera sees, the
 // scene's look, and every visible part, batched by primitive so that each batch is one
 // instanced draw.
@@ -30,6 +39,7 @@ struct DrawList {
     float fogStart = 100, fogEnd = 800;
     bool ground = true;
     Vec3 groundColour{0.4f, 0.6f, 0.3f};
+    ColourGrade grade;
 
     std::array<std::vector<float>, kPrimitiveCount> instances;
     int culled = 0;  // parts left out because the camera cannot see them

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include "render/Gl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +17,17 @@ Renderer::Renderer(GlWindow& window, std::filesystem::path dataDir, Report repor
     : window_(window), models_(dataDir, report), collector_(models_), ui_(dataDir, report) {}
 
 bool Renderer::init(std::string& error) {
-    return scene_.init(window_.glslPrefix(), error) && ui_.init(window_.glslPrefix(), error);
+    if (!scene_.init(window_.glslPrefix(), error) ||
+        !composite_.init(window_.glslPrefix(), error) || !ui_.init(window_.glslPrefix(), error))
+        return false;
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    maxSamples_ = std::min(static_cast<int>(samples), 4);
+    return true;
+}
+
+void Renderer::setViewScale(float scale) {
+    viewScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 
 void Renderer::draw(World& world) {
@@ -23,7 +35,21 @@ void Renderer::draw(World& world) {
     window_.drawableSize(width, height);
     if (width <= 0 || height <= 0) return;
     collector_.collect(world, static_cast<float>(width) / static_cast<float>(height), list_);
-    drawCalls_ = scene_.draw(list_, width, height);
+    const int viewWidth = std::max(1, static_cast<int>(std::lround(width * viewScale_)));
+    const int viewHeight = std::max(1, static_cast<int>(std::lround(height * viewScale_)));
+    bool msaa = antialiasing_ == Antialiasing::Msaa && maxSamples_ > 1;
+    // A driver that refuses the multisampled buffers still gets the view, smoothed by FXAA.
+    if (msaa && !view_.prepare(viewWidth, viewHeight, maxSamples_)) {
+        msaa = false;
+        maxSamples_ = 0;
+    }
+    if (!msaa && !view_.prepare(viewWidth, viewHeight, 0)) return;
+    view_.bindForDrawing();
+    drawCalls_ = scene_.draw(list_, viewWidth, viewHeight);
+    view_.resolve();
+    composite_.draw(view_, list_.grade, antialiasing_ != Antialiasing::None && !msaa, width,
+                    height);
+    ++drawCalls_;
     drawCalls_ += ui_.draw(world, width, height);
     drawn_ = true;
 }

@@ -9,6 +9,8 @@
 #include "render/SceneCollector.h"
 #include "render/SceneRenderer.h"
 #include "render/UiRenderer.h"
+#include "render/ViewComposite.h"
+#include "render/ViewTarget.h"
 
 namespace bl {
 
@@ -16,7 +18,9 @@ class GlWindow;
 class World;
 
 // Draws the world into its window after each frame: the 3D scene through the camera that
-// draws, then the UI on top. It reads the world and never changes it.
+// draws into an offscreen view (at a share of the window's size when asked), that view
+// composited onto the window (edges smoothed, light mapped, colour graded), then the UI on top
+// at the window's full size. It reads the world and never changes it.
 class Renderer {
 public:
     using Report = std::function<void(const std::string&)>;
@@ -33,6 +37,17 @@ public:
     // Writes the picture last drawn (still in the back buffer) as a PNG file.
     bool savePng(const std::filesystem::path& file, std::string& error);
 
+    // The 3D view's size as a share of the window's, 0.25 to 1 (the UI stays sharp).
+    void setViewScale(float scale);
+    float viewScale() const { return viewScale_; }
+    // How the view's edges are smoothed: multisampled where the context has it (else as Fxaa),
+    // or by the composite's edge filter.
+    enum class Antialiasing { None, Fxaa, Msaa };
+    void setAntialiasing(Antialiasing mode) { antialiasing_ = mode; }
+    Antialiasing antialiasing() const { return antialiasing_; }
+    // The samples per pixel a multisampled view gets here (0: the context has none).
+    int msaaSamples() const { return maxSamples_; }
+
     bool hasDrawn() const { return drawn_; }
     int lastDrawCalls() const { return drawCalls_; }
     const DrawList& lastDrawList() const { return list_; }
@@ -43,7 +58,12 @@ private:
     SceneCollector collector_;
     SceneRenderer scene_;
     UiRenderer ui_;
+    ViewTarget view_;
+    ViewComposite composite_;
     DrawList list_;
+    float viewScale_ = 1.0f;
+    Antialiasing antialiasing_ = Antialiasing::Fxaa;
+    int maxSamples_ = 0;
     bool drawn_ = false;
     int drawCalls_ = 0;
 };

@@ -64,9 +64,17 @@ void addInstance(DrawList& out, const Frustum& frustum, MeshShape shape, const V
                                static_cast<float>(surface)});
 }
 
-void readLook(World& world, DrawList& out) {
+// The scene's look: an active level's own, else the first in the loaded scenes.
+const SceneLook* chooseLook(World& world, std::vector<Component*>& looks) {
+    world.findAll(typeid(SceneLook), looks);
+    for (Component* c : looks)
+        if (c->enabled() && c->object().parent() && c->object().activeInHierarchy())
+            return static_cast<const SceneLook*>(c);
+    return looks.empty() ? nullptr : static_cast<const SceneLook*>(looks.front());
+}
+
+void readLook(const SceneLook* found, DrawList& out) {
     static const SceneLook defaults;
-    auto* found = world.findFirst<SceneLook>();
     const SceneLook& look = found ? *found : defaults;
     Vec3 sun = look.sunDirection;
     out.sunDirection = glm::length(sun) > 1e-6f ? glm::normalize(sun) : Vec3(0, -1, 0);
@@ -78,13 +86,15 @@ void readLook(World& world, DrawList& out) {
     out.fogEnd = std::max(look.fogEnd, look.fogStart + 1.0f);
     out.ground = look.ground;
     out.groundColour = look.groundColour;
+    out.grade = {std::max(look.exposure, 0.0f), std::max(look.contrast, 0.0f),
+                 std::max(look.saturation, 0.0f), look.tint, std::clamp(look.vignette, 0.0f, 2.0f)};
 }
 
 }  // namespace
 
 void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     out.clear();
-    readLook(world, out);
+    readLook(chooseLook(world, looks_), out);
     Camera* camera = drawingCamera(world, cameras_);
     if (!camera) return;
 

@@ -22,7 +22,7 @@ public:
 private:
     ModelLibrary& models_;
     // Kept between frames so the walk over the scene's meshes and cameras allocates nothing.
-    std::vector<Component*> meshes_, cameras_;
+    std::vector<Component*> meshes_, cameras_, looks_;
 };
 
 }  // namespace bl

@@ -53,6 +53,8 @@ uniform vec3 uFogColour;
 uniform vec2 uFog;
 uniform vec3 uEye;
 out vec4 fragColour;
+// The view keeps half the light: the composite doubles it again (room above white).
+const float kViewEncode = 0.5;
 
 float hash(vec2 p) {
     return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
@@ -91,7 +93,7 @@ void main() {
                    ? base
                    : base * (uAmbient + uSunColour * max(dot(n, -uSunDirection), 0.0));
     float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uEye));
-    fragColour = vec4(mix(lit, uFogColour, fog), 1.0);
+    fragColour = vec4(mix(lit, uFogColour, fog) * kViewEncode, 1.0);
 }
 )";
 
@@ -119,10 +121,11 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform float uHasCamera;
 out vec4 fragColour;
+const float kViewEncode = 0.5;
 void main() {
     vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = uHasCamera > 0.5 ? clamp(direction.y, 0.0, 1.0) : 0.5 * (vNdc.y + 1.0);
-    fragColour = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.55)), 1.0);
+    fragColour = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.55)) * kViewEncode, 1.0);
 }
 )";
 
@@ -207,7 +210,8 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glClearColor(list.skyHorizon.x, list.skyHorizon.y, list.skyHorizon.z, 1.0f);
+    glClearColor(0.5f * list.skyHorizon.x, 0.5f * list.skyHorizon.y, 0.5f * list.skyHorizon.z,
+                 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // The sky: one triangle over the whole picture, behind everything.

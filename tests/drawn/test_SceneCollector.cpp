@@ -8,6 +8,7 @@
 
 #include "platform/Camera.h"
 #include "platform/MeshRenderer.h"
+#include "platform/SceneLook.h"
 #include "platform/World.h"
 
 namespace bl {
@@ -113,6 +114,32 @@ TEST_F(SceneCollectorTest, AModelIsItsPartsAndAMissingOneAMagentaBoxSaidOnce) {
     EXPECT_EQ(last[20], 0.0f);
     EXPECT_EQ(last[21], 1.0f);
     EXPECT_EQ(last[22], static_cast<float>(Surface::Emissive));
+}
+
+TEST_F(SceneCollectorTest, AnActiveLevelsOwnLookTakesOverFromTheScenes) {
+    SceneObject& root = world.createObject("Look");
+    root.addComponent<SceneLook>()->exposure = 1.2f;
+    world.activate(root);
+    SceneObject& level = world.createObject("Level");
+    level.setActive(false);
+    SceneObject& own = world.createObject("Look", &level);
+    auto* dusk = own.addComponent<SceneLook>();
+    dusk->exposure = 1.5f;
+    dusk->saturation = -3.0f;  // out of range: no negative saturation
+    dusk->vignette = 50.0f;
+    world.activate(level);
+    struct Case {
+        bool levelActive;
+        float exposure, saturation, vignette;
+    };
+    for (const Case& c : {Case{false, 1.2f, 1.0f, 0.0f}, Case{true, 1.5f, 0.0f, 2.0f},
+                          Case{false, 1.2f, 1.0f, 0.0f}}) {
+        level.setActive(c.levelActive);
+        collect();
+        EXPECT_FLOAT_EQ(list.grade.exposure, c.exposure) << c.levelActive;
+        EXPECT_FLOAT_EQ(list.grade.saturation, c.saturation) << c.levelActive;
+        EXPECT_FLOAT_EQ(list.grade.vignette, c.vignette) << c.levelActive;
+    }
 }
 
 }  // namespace
