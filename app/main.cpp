@@ -7,25 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "assembly/BuildingCheck.h"
+#include "assembly/CommandLine.h"
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
 #include "audio/SoundBank.h"
-#include "driver/BuildingCheck.h"
-#include "driver/CommandLine.h"
-#include "driver/GameApp.h"
-#include "driver/InputRecorder.h"
-#include "driver/InputRecording.h"
 #include "driver/InputReplay.h"
 #include "driver/ScriptRunner.h"
-#include "driver/Transcript.h"
+#include "recording/InputRecorder.h"
+#include "recording/InputRecording.h"
 #ifdef BL_DESKTOP
 #include "frontend/Frontend.h"
 #endif
+#include "engine/Registry.h"
+#include "engine/StandIn.h"
 #include "physics/StartPointCheck.h"
-#include "platform/AdOverlay.h"
-#include "platform/AssetFiles.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/StandIn.h"
+#include "prefs/PreferenceStore.h"
+#include "scene/AssetFiles.h"
+#include "scene/SceneFile.h"
+#include "ui/AdOverlay.h"
 
 namespace {
 

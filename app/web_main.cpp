@@ -17,18 +17,18 @@
 
 #include <SDL.h>
 
-#include "driver/GameApp.h"
-#include "driver/HeadlessServices.h"
-#include "driver/Transcript.h"
+#include "assembly/GameApp.h"
+#include "assembly/HeadlessServices.h"
+#include "assembly/Transcript.h"
+#include "engine/DeviceTilt.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "frontend/EventTranslator.h"
 #include "frontend/Frontend.h"
 #include "frontend/GameWindow.h"
-#include "platform/DeviceTilt.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/UserPaths.h"
-#include "platform/World.h"
+#include "prefs/PreferenceStore.h"
+#include "prefs/UserPaths.h"
 #include "render/SpritePictures.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/World.h"
+#include "engine/Clock.h"
+#include "engine/World.h"
 
 namespace bl::bench {
 

@@ -5,18 +5,18 @@
 
 #include <string>
 
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/StandIn.h"
+#include "engine/World.h"
 #include "gameplay/GAMEPLAYPOLICE.h"
 #include "gameplay/PLAYERPOLICE.h"
 #include "menu/PlayerSelectionController.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/vehicle/DrivingControls.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/ShooterKit.h"
-#include "platform/StandIn.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "prefs/PreferenceStore.h"
+#include "scene/SceneFile.h"
 #include "startup/PreferenceKeys.h"
 
 namespace bl::bench {

@@ -13,12 +13,12 @@
 #include <streambuf>
 #include <string>
 
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
 #include "bot/Autoplay.h"
-#include "driver/GameApp.h"
-#include "driver/Transcript.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "prefs/PreferenceStore.h"
 
 namespace {
 

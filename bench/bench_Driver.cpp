@@ -6,9 +6,10 @@
 #include <ostream>
 #include <streambuf>
 
-#include "driver/GameApp.h"
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
 #include "driver/ScriptRunner.h"
-#include "driver/Transcript.h"
+#include "packages/vehicle/AIDriver.h"
 
 namespace {
 

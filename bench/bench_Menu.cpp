@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/StandIn.h"
+#include "engine/World.h"
 #include "menu/Mainmenu.h"
 #include "menu/PlayerSelectionController.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/StandIn.h"
-#include "platform/World.h"
+#include "prefs/PreferenceStore.h"
+#include "scene/SceneFile.h"
 #include "startup/PreferenceKeys.h"
 
 namespace bl::bench {

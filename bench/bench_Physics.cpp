@@ -11,6 +11,10 @@
 
 #include "AllocationCounter.h"
 #include "GameplayScene.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/DrivingControls.h"
 
 namespace bl::bench {
 namespace {

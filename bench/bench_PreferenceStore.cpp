@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/PreferenceStore.h"
+#include "prefs/PreferenceStore.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "GameplayScene.h"
 #include "hud/RadarPicture.h"
+#include "packages/shooter/ShooterPlayer.h"
 
 namespace bl::bench {
 namespace {

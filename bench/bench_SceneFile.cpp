@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/GameApp.h"
-#include "driver/Transcript.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/StandIn.h"
-#include "platform/World.h"
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
+#include "engine/Registry.h"
+#include "engine/StandIn.h"
+#include "engine/World.h"
+#include "scene/SceneFile.h"
 
 namespace {
 

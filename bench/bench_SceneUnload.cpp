@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneSource.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "scene/SceneSource.h"
 
 namespace bl::bench {
 namespace {

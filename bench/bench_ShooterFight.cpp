@@ -6,6 +6,8 @@
 #include <string>
 
 #include "GameplayScene.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
 #include "shooter/OnFootControls.h"
 #include "shooter/ShooterEnemyKit.h"
 

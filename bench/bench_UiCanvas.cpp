@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/StandIn.h"
-#include "platform/UiCanvas.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/StandIn.h"
+#include "engine/World.h"
+#include "prefs/PreferenceStore.h"
+#include "scene/SceneFile.h"
+#include "ui/UiCanvas.h"
 
 namespace bl::bench {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "EngineWorld.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
+#include "engine/Registry.h"
+#include "scene/SceneFile.h"
 
 namespace {
 uint64_t g_allocations = 0;

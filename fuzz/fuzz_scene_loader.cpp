@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Registry.h"
-#include "platform/SceneBlueprint.h"
-#include "platform/SceneFile.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/Registry.h"
+#include "engine/World.h"
+#include "scene/SceneBlueprint.h"
+#include "scene/SceneFile.h"
+#include "ui/Widgets.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "assembly/Transcript.h"
 #include "driver/Reference.h"
 #include "driver/ScriptCommand.h"
-#include "driver/Transcript.h"
 #include "driver/Value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
 
 namespace bl::test {
 

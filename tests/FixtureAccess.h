@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/Ref.h"
+#include "engine/Ref.h"
 
 namespace bl {
 

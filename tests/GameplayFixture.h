@@ -10,19 +10,22 @@
 #include <vector>
 
 #include "ads/CallAds.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/World.h"
 #include "gameplay/GAMEPLAYPOLICE.h"
 #include "gameplay/NextTrigger.h"
 #include "gameplay/PLAYERPOLICE.h"
 #include "menu/PlayerSelectionController.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
-#include "platform/ShooterKit.h"
-#include "platform/VehiclePackage.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/MobileControlMode.h"
+#include "packages/vehicle/VehicleController.h"
+#include "prefs/PreferenceStore.h"
 #include "startup/PreferenceKeys.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 void registerGameplayClasses(Registry& registry);

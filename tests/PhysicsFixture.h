@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "EngineProbe.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/DrivingControls.h"
+#include "packages/vehicle/VehicleController.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
 
 namespace bl::test {
 

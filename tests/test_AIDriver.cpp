@@ -1,6 +1,9 @@
 // The suspect's driver on real physics: it laps its route at its own speed, and switched off
 // it brakes to a stop and stays there.
 #include "PhysicsFixture.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/AdOverlay.h"
+#include "ui/AdOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "sdk/AdStandIn.h"
+#include "standins/AdStandIn.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
-#include "platform/AdNetwork.h"
-#include "platform/Consent.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "services/AdNetwork.h"
+#include "services/Consent.h"
 
 namespace bl {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/World.h"
 #include "menu/PlayerSelectionController.h"
-#include "platform/AppServices.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
-#include "platform/World.h"
+#include "prefs/PreferenceStore.h"
+#include "services/AppServices.h"
 #include "startup/PreferenceKeys.h"
 
 namespace bl {
@@ -164,6 +164,8 @@ protected:
     void SetUp() override {
         Registry& r = Registry::instance();
         if (!r.findClass("AdmobAdManager")) registerAdsClasses(r);
+        // What a reward pays, as the garage's registration hands it to the ad manager.
+        AdmobAdManager::payReward = &PlayerSelectionController::payReward;
         PreferenceStore::setCurrent(&store);
         AdNetwork::setCurrent(&network);
         AppServices::setCurrent(&services);

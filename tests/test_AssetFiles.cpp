@@ -1,11 +1,11 @@
-#include "platform/AssetFiles.h"
+#include "scene/AssetFiles.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Registry.h"
-#include "platform/SceneBlueprint.h"
-#include "platform/SceneFile.h"
-#include "platform/StandIn.h"
+#include "engine/Registry.h"
+#include "engine/StandIn.h"
+#include "scene/SceneBlueprint.h"
+#include "scene/SceneFile.h"
 
 namespace bl {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 
 namespace bl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/CharConv.h"
+#include "engine/CharConv.h"
 
 #include <gtest/gtest.h>
 

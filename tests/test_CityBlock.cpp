@@ -1,10 +1,10 @@
-#include "platform/CityBlock.h"
+#include "generators/CityBlock.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "look/MeshRenderer.h"
+#include "packages/physics/Collider.h"
 
 namespace bl {
 namespace {

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "look/MeshRenderer.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/RigidBody.h"
 #include "vehicle/TrafficDriver.h"
 
 namespace bl {

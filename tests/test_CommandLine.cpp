@@ -1,4 +1,4 @@
-#include "driver/CommandLine.h"
+#include "assembly/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/StandIn.h"
-#include "platform/Trace.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/StandIn.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
 
 namespace bl {
 

@@ -1,6 +1,6 @@
 // The device's left-right lean for the screen as it is held, from the browser's orientation
 // angles: the sign follows the screen's right side whichever way the phone was turned.
-#include "platform/DeviceTilt.h"
+#include "engine/DeviceTilt.h"
 
 #include <cmath>
 

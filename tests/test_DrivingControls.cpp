@@ -2,9 +2,13 @@
 // dragged round, and the driver's held drive; the strongest of each input wins.
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "packages/vehicle/DriveInput.h"
+#include "packages/vehicle/DrivingControls.h"
+#include "packages/vehicle/MobileControlMode.h"
+#include "packages/vehicle/TiltSteering.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl {
 namespace {

@@ -5,6 +5,11 @@
 #include <limits>
 
 #include "GameplayFixture.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/MobileControlMode.h"
 
 namespace bl::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Input.h"
+#include "engine/Input.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "menu/Mainmenu.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneSource.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "prefs/PreferenceStore.h"
+#include "scene/SceneSource.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 namespace {

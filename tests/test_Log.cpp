@@ -1,4 +1,4 @@
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 #include <gtest/gtest.h>
 

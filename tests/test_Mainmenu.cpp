@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppServices.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "prefs/PreferenceStore.h"
+#include "services/AppServices.h"
 
 namespace bl {
 namespace {

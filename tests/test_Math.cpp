@@ -1,4 +1,4 @@
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 #include <gtest/gtest.h>
 

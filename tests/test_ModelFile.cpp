@@ -1,4 +1,4 @@
-#include "platform/ModelFile.h"
+#include "look/ModelFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/PhysicsBackend.h"
+#include "packages/physics/RigidBody.h"
 
 namespace bl::test {
 namespace {

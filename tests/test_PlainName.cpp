@@ -1,5 +1,5 @@
 // Names from the data that become file names: each reaches one file of its folder and no other.
-#include "platform/PlainName.h"
+#include "engine/PlainName.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "prefs/PreferenceStore.h"
 
 namespace bl {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/PreferenceStore.h"
+#include "prefs/PreferenceStore.h"
 
 namespace bl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/PreferenceStore.h"
+#include "prefs/PreferenceStore.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace bl {
 namespace {
@@ -149,7 +149,7 @@ TEST_F(PreferenceStoreTest, ReadsAHandEditedFile) {
     EXPECT_EQ(errorsMentioning("prefs.txt"), 0);
 }
 
-TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
+TEST_F(PreferenceStoreTest, FileTooBigIsKeptAsideAndTheStoreStartsEmpty) {
     std::string huge;
     while (huge.size() <= 1024 * 1024) huge += "money = 1\n";
     // 900 kB as read, 1.1 MB as the store would write it back.
@@ -159,18 +159,8 @@ TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         const char* name;
         std::string text;
     } cases[] = {
-        {"garbage bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
-        {"value above 32 bits", "money = 2147483648\n"},
-        {"value below 32 bits", "money = -2147483649\n"},
-        {"value not a number", "money = five\n"},
-        {"fraction", "money = 1.5\n"},
-        {"missing '='", "money 5\n"},
-        {"missing value", "money =\n"},
-        {"missing key", " = 5\n"},
         {"huge file", huge},
         {"too big to write back", compact},
-        {"control character in key", "mon\x01ey = 5\n"},
-        {"same key twice", "money = 1\nmoney = 2\n"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.name);
@@ -180,7 +170,6 @@ TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         {
             PreferenceStore store(file_);
             EXPECT_TRUE(store.entries().empty());
-            EXPECT_EQ(store.getInt("money"), 0);
             EXPECT_EQ(errorsMentioning(file_.string()), 1);
 
             const std::vector<fs::path> kept = keptAside();
@@ -196,6 +185,65 @@ TEST_F(PreferenceStoreTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(keptAside().size(), 1u);
         Log::info(marker_);  // count the next case's error lines afresh
     }
+}
+
+// A damaged line costs only its own value: every other line is kept, the damaged file is set
+// aside for a person to look at, one error line names the first fault, and the values read are
+// in a new file at once, before the game writes anything.
+TEST_F(PreferenceStoreTest, DamagedLineCostsOnlyItsValue) {
+    const struct {
+        const char* name;
+        std::string line;
+        int32_t money;  // what a key written twice reads as
+    } cases[] = {
+        {"garbage bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\n", 19), 0},
+        {"value above 32 bits", "money = 2147483648\n", 0},
+        {"value below 32 bits", "money = -2147483649\n", 0},
+        {"value not a number", "money = five\n", 0},
+        {"fraction", "money = 1.5\n", 0},
+        {"missing '='", "money 5\n", 0},
+        {"missing value", "money =\n", 0},
+        {"missing key", " = 5\n", 0},
+        {"control character in key", "mon\x01ey = 5\n", 0},
+        {"same key twice", "money = 1\nmoney = 2\n", 1},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string text = "UnlockLevelGamePLay = 3\n" + bad.line + "gamesound = 1\n";
+        writeText(file_, text);
+        {
+            PreferenceStore store(file_);
+            EXPECT_EQ(store.getInt("UnlockLevelGamePLay"), 3);
+            EXPECT_EQ(store.getInt("gamesound"), 1);
+            EXPECT_EQ(store.getInt("money"), bad.money);
+            EXPECT_EQ(errorsMentioning("damaged file " + file_.string() + ": line "), 1);
+            EXPECT_EQ(errorsMentioning(file_.string()), 1);
+
+            const std::vector<fs::path> kept = keptAside();
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(readText(kept[0]), text);
+            // Written back without a change of the game's.
+            EXPECT_TRUE(eventually([&] { return fs::exists(file_); }));
+        }
+        PreferenceStore reopened(file_);
+        EXPECT_EQ(reopened.getInt("UnlockLevelGamePLay"), 3);
+        EXPECT_EQ(reopened.getInt("gamesound"), 1);
+        EXPECT_EQ(keptAside().size(), 1u);
+        Log::info(marker_);  // count the next case's error lines afresh
+    }
+}
+
+// One error line however many lines are damaged; it counts the rest.
+TEST_F(PreferenceStoreTest, ManyDamagedLinesAreSaidOnce) {
+    writeText(file_, "a = x\nmoney = 40\nb\nc = 1e3\n");
+    PreferenceStore store(file_);
+    EXPECT_EQ(store.entries(), (std::vector<std::pair<std::string, int32_t>>{{"money", 40}}));
+    EXPECT_EQ(errorsMentioning("line 1: 'x' is not a 32-bit integer (and 2 more damaged lines)"
+                               "; kept it as "),
+              1);
+    EXPECT_EQ(errorsMentioning("and kept the 1 value it could read"), 1);
 }
 
 // A path that names a directory, a pipe or a device is never opened in a way that blocks, never

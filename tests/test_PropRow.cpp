@@ -1,12 +1,12 @@
-#include "platform/PropRow.h"
+#include "generators/PropRow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "look/MeshRenderer.h"
+#include "packages/physics/Collider.h"
 
 namespace bl {
 namespace {

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/HudNavigation.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/ShooterKit.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "look/MeshRenderer.h"
+#include "packages/hud/HudNavigation.h"
+#include "packages/physics/Collider.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "ui/Widgets.h"
 
 namespace bl::test {
 namespace {

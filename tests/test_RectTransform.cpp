@@ -1,4 +1,4 @@
-#include "platform/RectTransform.h"
+#include "ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/RoadMap.h"
+#include "generators/RoadMap.h"
 
 #include <gtest/gtest.h>
 

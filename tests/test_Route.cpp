@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bot/CarPilot.h"
+#include "packages/vehicle/DriveInput.h"
 
 namespace bl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Routine.h"
+#include "engine/Routine.h"
 
 #include <gtest/gtest.h>
 

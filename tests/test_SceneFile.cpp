@@ -1,4 +1,4 @@
-#include "platform/SceneFile.h"
+#include "scene/SceneFile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
-#include "platform/SceneBlueprint.h"
-#include "platform/SceneObject.h"
-#include "platform/StandIn.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/StandIn.h"
+#include "engine/World.h"
+#include "scene/SceneBlueprint.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 namespace {

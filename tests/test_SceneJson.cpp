@@ -1,4 +1,4 @@
-#include "platform/SceneJson.h"
+#include "scene/SceneJson.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Registry.h"
-#include "platform/SceneBlueprint.h"
-#include "platform/SceneFile.h"
+#include "engine/Registry.h"
+#include "scene/SceneBlueprint.h"
+#include "scene/SceneFile.h"
 
 namespace bl {
 namespace {

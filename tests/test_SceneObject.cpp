@@ -1,8 +1,8 @@
-#include "platform/SceneObject.h"
+#include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace bl::test {
 namespace {

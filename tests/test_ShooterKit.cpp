@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Physics.h"
-#include "platform/ShooterKit.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
 #include "shooter/Magazine.h"
 #include "shooter/OnFootControls.h"
 #include "shooter/OnFootWalker.h"
@@ -18,6 +19,7 @@
 #include "shooter/ShooterPlayerKit.h"
 #include "shooter/Spread.h"
 #include "shooter/ThirdPersonCamera.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 namespace {

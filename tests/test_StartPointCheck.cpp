@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "packages/physics/Collider.h"
 #include "physics/StartPointCheck.h"
 
 namespace bl {

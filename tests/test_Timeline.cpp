@@ -1,15 +1,15 @@
-#include "platform/Timeline.h"
+#include "cutscene/Timeline.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/Registry.h"
-#include "platform/SceneBlueprint.h"
-#include "platform/SceneFile.h"
-#include "platform/SceneObject.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "scene/SceneBlueprint.h"
+#include "scene/SceneFile.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 void registerGameClasses(Registry& registry);

@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "PhysicsFixture.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/SirenLightBar.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl::test {
 namespace {

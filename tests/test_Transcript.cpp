@@ -1,4 +1,4 @@
-#include "driver/Transcript.h"
+#include "assembly/Transcript.h"
 
 #include <gtest/gtest.h>
 

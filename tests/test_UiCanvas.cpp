@@ -1,11 +1,11 @@
-#include "platform/UiCanvas.h"
+#include "ui/UiCanvas.h"
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "EngineProbe.h"
-#include "platform/Widgets.h"
+#include "ui/Widgets.h"
 
 namespace bl::test {
 namespace {

@@ -1,9 +1,12 @@
 // The siren's light bar and the driving camera.
 #include <gtest/gtest.h>
 
-#include "platform/SceneObject.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/vehicle/DrivingCamera.h"
+#include "packages/vehicle/DrivingControls.h"
+#include "packages/vehicle/SirenLightBar.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/World.h"
+#include "engine/World.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/SceneSource.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "scene/SceneSource.h"
 
 namespace bl {
 namespace {

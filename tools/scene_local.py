@@ -51,7 +51,7 @@ def rotate(q, v):
 
 
 def euler_from_quat(q):
-    """Degrees in [0, 360), as the game reads them back (platform/Math.cpp)."""
+    """Degrees in [0, 360), as the game reads them back (engine/Math.cpp)."""
     w, x, y, z = q
     m = [[1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)],
          [2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)],

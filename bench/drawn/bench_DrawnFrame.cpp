@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/GameApp.h"
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
 #include "driver/ScriptRunner.h"
-#include "driver/Transcript.h"
+#include "engine/World.h"
 #include "frontend/GameWindow.h"
-#include "platform/World.h"
 #include "render/Renderer.h"
 #include "render/SceneCollector.h"
 

@@ -5,11 +5,10 @@
 #include <string>
 #include <type_traits>
 
-#include "menu/PlayerSelectionController.h"
-#include "platform/AppServices.h"
-#include "platform/CharConv.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "engine/CharConv.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "services/AppServices.h"
 #include "startup/PreferenceKeys.h"
 
 namespace bl {
@@ -579,14 +578,7 @@ void AdmobAdManager::closeFailToLoadAdPanel() {
 }
 
 void AdmobAdManager::gotReward() {
-    if (PlayerSelectionController::reward_count == 0) {
-        const int32_t vehicle = PlayerSelectionController::currentPlayer;
-        if (vehicle >= 1 && vehicle <= 4) {
-            changeMoney(1000 * vehicle);
-            if (PlayerSelectionController* garage = PlayerSelectionController::Instance())
-                garage->PurchaseTruck();
-        }
-    }
+    if (payReward) payReward();
     Log::info("Rewarding User");
 }
 

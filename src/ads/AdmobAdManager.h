@@ -1,18 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/bannerView.h"
-#include "platform/AdNetwork.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Registry.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "services/AdNetwork.h"
 
 namespace bl {
 
@@ -108,6 +109,9 @@ public:
     bool isLoadedRewardedIntersitialAd = false;
 
     static inline Ref<AdmobAdManager> instance;
+    // What a rewarded video's reward pays: the garage sets it (the garage sees the ads; the ads
+    // do not see the garage). Unset, a reward pays nothing but its log line.
+    static inline std::function<void()> payReward;
 
 private:
     Routine showInstersitialAd();

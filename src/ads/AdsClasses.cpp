@@ -1,7 +1,8 @@
+#include "ads/AdsClasses.h"
 #include "ads/AdmobAdManager.h"
 #include "ads/AdsConsentController.h"
 #include "ads/CallAds.h"
-#include "platform/Registry.h"
+#include "engine/Registry.h"
 
 namespace bl {
 

@@ -1,6 +1,6 @@
 #include "ads/AdsConsentController.h"
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace bl {
 

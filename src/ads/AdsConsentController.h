@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/Consent.h"
-#include "platform/Registry.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
+#include "services/Consent.h"
 
 namespace bl {
 

@@ -1,6 +1,6 @@
 #include "ads/bannerView.h"
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace bl {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/AdNetwork.h"
+#include "services/AdNetwork.h"
 
 namespace bl {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "audio/Synthesizer.h"
-#include "platform/FileText.h"
+#include "engine/FileText.h"
 
 namespace bl {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <typeindex>
 
-#include "platform/SceneObject.h"
-#include "platform/VehiclePackage.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/vehicle/VehicleController.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

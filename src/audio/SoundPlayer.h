@@ -7,7 +7,7 @@
 #include "audio/MixerPort.h"
 #include "audio/PitchedLoop.h"
 #include "audio/SoundBank.h"
-#include "platform/Ref.h"
+#include "engine/Ref.h"
 
 namespace bl {
 

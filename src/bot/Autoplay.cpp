@@ -5,17 +5,20 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "generators/RoadMap.h"
 #include "hud/StoryPlaces.h"
-#include "platform/Physics.h"
-#include "platform/RoadMap.h"
-#include "platform/SceneObject.h"
-#include "platform/ShooterKit.h"
-#include "platform/VehiclePackage.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "packages/vehicle/DriveInput.h"
+#include "packages/vehicle/DrivingControls.h"
+#include "packages/vehicle/VehicleController.h"
 #include "shooter/OnFootControls.h"
 #include "shooter/OnFootWalker.h"
 #include "shooter/ShooterPlayerKit.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

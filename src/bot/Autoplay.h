@@ -5,8 +5,9 @@
 #include "bot/CarPilot.h"
 #include "bot/Route.h"
 #include "bot/ScreenTapper.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "packages/vehicle/DriveInput.h"
 
 namespace bl {
 

@@ -1,4 +1,5 @@
 #include "bot/CarPilot.h"
+#include "packages/vehicle/DriveInput.h"
 
 #include <algorithm>
 #include <cmath>

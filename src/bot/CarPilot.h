@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/VehiclePackage.h"
+#include "engine/Math.h"
+#include "packages/vehicle/DriveInput.h"
 
 namespace bl {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace bl {
 

@@ -1,9 +1,9 @@
 #include "bot/ScreenTapper.h"
 
-#include "platform/SceneObject.h"
-#include "platform/UiCanvas.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "ui/UiCanvas.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

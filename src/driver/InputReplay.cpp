@@ -1,7 +1,7 @@
 #include "driver/InputReplay.h"
 
-#include "driver/InputRecording.h"
 #include "driver/ScriptRunner.h"
+#include "recording/InputRecording.h"
 
 namespace bl {
 

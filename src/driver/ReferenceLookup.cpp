@@ -4,15 +4,18 @@
 #include <cmath>
 #include <limits>
 
-#include "driver/ValueText.h"
-#include "platform/Physics.h"
-#include "platform/PreferenceStore.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
-#include "platform/ShooterKit.h"
-#include "platform/VehiclePackage.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/ValueText.h"
+#include "engine/World.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/MobileControlMode.h"
+#include "packages/vehicle/VehicleController.h"
+#include "prefs/PreferenceStore.h"
+#include "ui/RectTransform.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

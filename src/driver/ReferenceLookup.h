@@ -5,7 +5,7 @@
 
 #include "driver/Reference.h"
 #include "driver/Value.h"
-#include "platform/Registry.h"
+#include "engine/Registry.h"
 
 namespace bl {
 

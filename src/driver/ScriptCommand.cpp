@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "driver/Reference.h"
-#include "driver/ValueText.h"
+#include "engine/ValueText.h"
 
 namespace bl {
 

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
 #include "bot/Autoplay.h"
-#include "driver/GameApp.h"
-#include "driver/InputRecorder.h"
-#include "driver/Transcript.h"
-#include "driver/ValueText.h"
-#include "platform/Physics.h"
-#include "platform/PreferenceStore.h"
-#include "platform/ShooterKit.h"
-#include "platform/StandIn.h"
-#include "platform/VehiclePackage.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/StandIn.h"
+#include "engine/ValueText.h"
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "packages/vehicle/DrivingControls.h"
+#include "prefs/PreferenceStore.h"
+#include "recording/InputRecorder.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/ValueText.h"
+#include "engine/ValueText.h"
 
 namespace bl {
 

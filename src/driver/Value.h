@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace bl {
 

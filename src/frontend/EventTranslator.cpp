@@ -1,7 +1,7 @@
 #include "frontend/EventTranslator.h"
 
-#include "platform/UiCanvas.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "ui/UiCanvas.h"
 
 namespace bl {
 

@@ -6,21 +6,21 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
 #include "bot/Autoplay.h"
-#include "driver/GameApp.h"
-#include "driver/InputRecorder.h"
 #include "driver/ScriptRunner.h"
-#include "driver/Transcript.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RealTimePace.h"
-#include "platform/AdOverlay.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneFile.h"
-#include "platform/UiCanvas.h"
-#include "platform/UserPaths.h"
-#include "platform/World.h"
+#include "prefs/PreferenceStore.h"
+#include "prefs/UserPaths.h"
+#include "recording/InputRecorder.h"
+#include "scene/SceneFile.h"
+#include "ui/AdOverlay.h"
+#include "ui/UiCanvas.h"
 
 #ifdef BL_KEEP_LIBRARIES_LOADED
 // Sanitizer builds only: LeakSanitizer runs after the GL drivers have been unloaded and then

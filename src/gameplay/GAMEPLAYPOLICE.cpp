@@ -5,14 +5,16 @@
 #include <string>
 
 #include "ads/CallAds.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "menu/PlayerSelectionController.h"
-#include "platform/Clock.h"
-#include "platform/HudNavigation.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/ShooterKit.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "packages/hud/HudNavigation.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/MobileControlMode.h"
+#include "packages/vehicle/VehicleController.h"
 #include "startup/PreferenceKeys.h"
 
 namespace bl {

@@ -4,12 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Registry.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/Widgets.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

@@ -1,7 +1,8 @@
+#include "gameplay/GameplayClasses.h"
+#include "engine/Registry.h"
 #include "gameplay/GAMEPLAYPOLICE.h"
 #include "gameplay/NextTrigger.h"
 #include "gameplay/PLAYERPOLICE.h"
-#include "platform/Registry.h"
 
 namespace bl {
 

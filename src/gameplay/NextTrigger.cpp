@@ -1,8 +1,8 @@
 #include "gameplay/NextTrigger.h"
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "startup/PreferenceKeys.h"
 
 namespace bl {

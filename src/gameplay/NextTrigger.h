@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
-#include "platform/Widgets.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

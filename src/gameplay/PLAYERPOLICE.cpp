@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/Log.h"
 #include "gameplay/GAMEPLAYPOLICE.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/VehiclePackage.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace bl {
 

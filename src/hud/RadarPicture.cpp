@@ -5,17 +5,18 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/CharConv.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "hud/StoryPlaces.h"
-#include "platform/CharConv.h"
-#include "platform/HudNavigation.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/ShooterKit.h"
-#include "platform/VehiclePackage.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "look/MeshRenderer.h"
+#include "packages/hud/HudNavigation.h"
+
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
+#include "packages/vehicle/VehicleController.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

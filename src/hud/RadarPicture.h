@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace bl {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <typeindex>
 
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
 
 namespace bl::StoryPlaces {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "menu/FieldCheck.h"
-#include "platform/Clock.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "packages/physics/RigidBody.h"
 
 namespace bl {
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Registry.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
 
 namespace bl {
 

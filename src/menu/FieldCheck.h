@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
 
 namespace bl {
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "ads/CallAds.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "menu/FieldCheck.h"
 #include "menu/Mainmenu.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
 #include "startup/PreferenceKeys.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

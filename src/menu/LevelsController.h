@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Registry.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
 
 namespace bl {
 

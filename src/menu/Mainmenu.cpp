@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "ads/CallAds.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "menu/FieldCheck.h"
-#include "platform/AppServices.h"
-#include "platform/Log.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "packages/vehicle/MobileControlMode.h"
+#include "packages/vehicle/VehicleController.h"
+#include "services/AppServices.h"
 #include "startup/PreferenceKeys.h"
 
 namespace bl {

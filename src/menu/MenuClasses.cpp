@@ -1,8 +1,9 @@
+#include "menu/MenuClasses.h"
+#include "engine/Registry.h"
 #include "menu/CameraGarageController.h"
 #include "menu/LevelsController.h"
 #include "menu/Mainmenu.h"
 #include "menu/PlayerSelectionController.h"
-#include "platform/Registry.h"
 
 namespace bl {
 

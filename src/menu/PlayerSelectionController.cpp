@@ -3,11 +3,11 @@
 #include <string>
 
 #include "ads/AdmobAdManager.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "menu/FieldCheck.h"
 #include "menu/Mainmenu.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/World.h"
 #include "startup/PreferenceKeys.h"
 
 namespace bl {
@@ -132,7 +132,17 @@ void PlayerSelectionController::closeNotEnoughMoney() {
     setActive(NotEnoughMoneyPanel, false, "NotEnoughMoneyPanel");
 }
 
+// The rewarded video in the garage pays the picked vehicle's price in money and buys it.
+void PlayerSelectionController::payReward() {
+    if (reward_count != 0) return;
+    const int32_t vehicle = currentPlayer;
+    if (vehicle < 1 || vehicle > 4) return;
+    changeMoney(1000 * vehicle);
+    if (PlayerSelectionController* garage = Instance()) garage->PurchaseTruck();
+}
+
 void PlayerSelectionController::registerClass(Registry& r) {
+    AdmobAdManager::payReward = &PlayerSelectionController::payReward;
     r.addRecord<CarStats>("CarStats")
         .field("CarName", &CarStats::CarName)
         .field("CarStatsFillImg", &CarStats::CarStatsFillImg)

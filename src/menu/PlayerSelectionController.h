@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/Widgets.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "packages/tween/TweenPlayer.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 
@@ -38,6 +38,8 @@ public:
 
     // The garage of the loaded scenes, or nullptr when there is none.
     static PlayerSelectionController* Instance();
+    // What a rewarded video's reward pays in the garage.
+    static void payReward();
     static void registerClass(Registry& registry);
 
     std::vector<CarStats> _CarStats;

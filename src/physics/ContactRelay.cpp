@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
 
 namespace bl {
 

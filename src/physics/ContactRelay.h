@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Ref.h"
+#include "engine/Ref.h"
+#include "packages/physics/Collider.h"
 
 namespace bl {
 

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/PhysicsBackend.h"
+#include "packages/physics/RigidBody.h"
 #include "physics/ContactRelay.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
 
 namespace bl {
 

@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Physics.h"
-#include "platform/Ref.h"
+#include "engine/Ref.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/PhysicsBackend.h"
+#include "packages/physics/RigidBody.h"
 
 class b2Body;
 class b2Fixture;

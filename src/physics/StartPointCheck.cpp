@@ -6,7 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
+#include "packages/physics/Collider.h"
 
 namespace bl {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/AdOverlay.h"
-#include "platform/Math.h"
+#include "engine/Math.h"
+#include "ui/AdOverlay.h"
 
 namespace bl {
 

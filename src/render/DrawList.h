@@ -4,7 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 #include "render/Primitives.h"
 
 namespace bl {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/SceneObject.h"
+#include "engine/SceneObject.h"
+#include "packages/vehicle/DrivingControls.h"
+#include "packages/vehicle/MobileControlMode.h"
+#include "packages/vehicle/VehicleController.h"
 #include "render/UiRenderer.h"
 
 namespace bl {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/VehiclePackage.h"
+#include "engine/Math.h"
+#include "packages/vehicle/DrivingControls.h"
 
 namespace bl {
 

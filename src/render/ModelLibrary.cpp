@@ -1,6 +1,6 @@
 #include "render/ModelLibrary.h"
 
-#include "platform/SceneObject.h"
+#include "engine/SceneObject.h"
 
 namespace bl {
 

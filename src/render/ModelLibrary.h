@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ModelFile.h"
+#include "look/ModelFile.h"
 
 namespace bl {
 

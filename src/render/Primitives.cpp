@@ -3,7 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace bl {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/MeshRenderer.h"
+#include "look/MeshRenderer.h"
 
 namespace bl {
 

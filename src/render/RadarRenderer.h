@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "hud/RadarPicture.h"
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
 #include "render/GlProgram.h"
+#include "ui/RectTransform.h"
 
 namespace bl {
 

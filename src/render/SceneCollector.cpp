@@ -6,11 +6,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Camera.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SceneLook.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "look/Camera.h"
+#include "look/MeshRenderer.h"
+#include "look/SceneLook.h"
 
 namespace bl {
 

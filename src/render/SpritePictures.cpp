@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/AssetFiles.h"
-#include "platform/FileText.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/FileText.h"
+#include "engine/World.h"
+#include "scene/AssetFiles.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/UiCanvas.h"
+#include "ui/UiCanvas.h"
 
 struct SDL_Surface;
 

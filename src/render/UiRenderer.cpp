@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AssetFiles.h"
-#include "platform/SceneObject.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "scene/AssetFiles.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

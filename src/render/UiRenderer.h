@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/UiCanvas.h"
+#include "engine/Math.h"
 #include "render/AdOverlayRenderer.h"
 #include "render/DrivingControlsRenderer.h"
 #include "render/GlProgram.h"
 #include "render/RadarRenderer.h"
 #include "render/SpritePictures.h"
+#include "ui/UiCanvas.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/ShooterKit.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
+#include "packages/shooter/ShooterPlayer.h"
 
 namespace bl {
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include "packages/shooter/ShooterPlayer.h"
 
 namespace bl {
 

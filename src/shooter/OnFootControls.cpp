@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Input.h"
+#include "engine/Input.h"
 
 namespace bl {
 

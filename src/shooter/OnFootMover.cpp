@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
+#include "engine/SceneObject.h"
+#include "packages/physics/PhysicsBackend.h"
+#include "packages/physics/RigidBody.h"
 #include "shooter/OnFootControls.h"
 
 namespace bl {

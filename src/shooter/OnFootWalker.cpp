@@ -1,6 +1,6 @@
 #include "shooter/OnFootWalker.h"
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace bl {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
 #include "shooter/OnFootControls.h"
 #include "shooter/OnFootMover.h"
 

@@ -4,9 +4,10 @@
 #include <limits>
 #include <utility>
 
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/PhysicsBackend.h"
 
 namespace bl {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace bl {
 

@@ -1,9 +1,11 @@
 // The shooter kit's classes as the scene data names them.
-#include "platform/Registry.h"
-#include "platform/ShooterKit.h"
-#include "platform/Widgets.h"
+#include "shooter/ShooterClasses.h"
+#include "engine/Registry.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
 #include "shooter/OnFootWalker.h"
 #include "shooter/ThirdPersonCamera.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/RunSeed.h"
-#include "platform/ShooterKit.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/RunSeed.h"
+#include "engine/World.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
 #include "shooter/Fighters.h"
 #include "shooter/Raycast.h"
 #include "shooter/ShooterEnemyKit.h"
 #include "shooter/Spread.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/Ref.h"
+#include "engine/Ref.h"
+#include "packages/shooter/ShooterPlayer.h"
 #include "shooter/Fighters.h"
 #include "shooter/KitRandom.h"
 #include "shooter/OnFootMover.h"

@@ -2,12 +2,13 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ShooterKit.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "packages/shooter/ShooterEnemy.h"
+#include "packages/shooter/ShooterPlayer.h"
 #include "shooter/Fighters.h"
 #include "shooter/Raycast.h"
 #include "shooter/ShooterPlayerKit.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 

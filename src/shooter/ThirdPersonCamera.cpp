@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/ShooterKit.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "packages/shooter/ShooterPlayer.h"
 #include "shooter/ShooterPlayerKit.h"
 
 namespace bl {

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace bl {
 

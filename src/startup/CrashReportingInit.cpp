@@ -1,6 +1,6 @@
 #include "startup/CrashReportingInit.h"
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace bl {
 

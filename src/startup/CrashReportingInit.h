@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/CrashReporting.h"
-#include "platform/Registry.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
+#include "services/CrashReporting.h"
 
 namespace bl {
 

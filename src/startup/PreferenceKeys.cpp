@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/PreferenceStore.h"
+#include "prefs/PreferenceStore.h"
 
 namespace bl {
 

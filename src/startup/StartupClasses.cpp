@@ -1,4 +1,5 @@
-#include "platform/Registry.h"
+#include "startup/StartupClasses.h"
+#include "engine/Registry.h"
 #include "startup/CrashReportingInit.h"
 #include "startup/splash.h"
 

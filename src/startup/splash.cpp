@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 
 namespace bl {
 

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Physics.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/DriveInput.h"
+#include "packages/vehicle/VehicleController.h"
 #include "vehicle/CarModel.h"
 
 namespace bl {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Physics.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/DriveInput.h"
 
 namespace bl {
 

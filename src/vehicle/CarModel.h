@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/VehiclePackage.h"
+#include "engine/Math.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/DriveInput.h"
 
 namespace bl {
 

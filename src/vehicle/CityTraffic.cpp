@@ -4,12 +4,13 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/CityRandom.h"
-#include "platform/Footprint.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/RoadMap.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "generators/CityRandom.h"
+#include "generators/Footprint.h"
+#include "generators/RoadMap.h"
+#include "look/MeshRenderer.h"
+#include "packages/physics/Collider.h"
+#include "packages/physics/RigidBody.h"
 #include "vehicle/TrafficDriver.h"
 
 namespace bl {

@@ -1,4 +1,5 @@
-#include "platform/VehiclePackage.h"
+#include "packages/vehicle/MobileControlMode.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl {
 

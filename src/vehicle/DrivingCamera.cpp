@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Clock.h"
-#include "platform/SceneObject.h"
-#include "platform/VehiclePackage.h"
+#include "engine/Clock.h"
+#include "engine/SceneObject.h"
+#include "packages/vehicle/DrivingCamera.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl {
 

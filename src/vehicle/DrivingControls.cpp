@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Input.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "packages/vehicle/DriveInput.h"
+#include "packages/vehicle/DrivingControls.h"
+#include "packages/vehicle/MobileControlMode.h"
+#include "packages/vehicle/TiltSteering.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl {
 

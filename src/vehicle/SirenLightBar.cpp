@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "platform/Clock.h"
-#include "platform/VehiclePackage.h"
+#include "engine/Clock.h"
+#include "packages/vehicle/SirenLightBar.h"
 
 namespace bl {
 

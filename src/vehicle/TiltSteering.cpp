@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/VehiclePackage.h"
+#include "packages/vehicle/TiltSteering.h"
 
 namespace bl {
 

@@ -4,11 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "platform/Clock.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "engine/Clock.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/DriveInput.h"
+#include "packages/vehicle/SirenLightBar.h"
 #include "vehicle/CarModel.h"
 
 namespace bl {

@@ -4,11 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/CityRandom.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Registry.h"
-#include "platform/RoadMap.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Registry.h"
+#include "generators/CityRandom.h"
+#include "generators/RoadMap.h"
+#include "packages/physics/RigidBody.h"
 
 namespace bl {
 

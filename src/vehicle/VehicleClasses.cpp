@@ -1,6 +1,10 @@
 // The vehicle package's component classes, as scene files name them.
-#include "platform/Registry.h"
-#include "platform/VehiclePackage.h"
+#include "vehicle/VehicleClasses.h"
+#include "engine/Registry.h"
+#include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/DrivingCamera.h"
+#include "packages/vehicle/SirenLightBar.h"
+#include "packages/vehicle/VehicleController.h"
 #include "vehicle/CityTraffic.h"
 #include "vehicle/TrafficDriver.h"
 

@@ -1,8 +1,10 @@
 #include <algorithm>
 
-#include "platform/Physics.h"
-#include "platform/VehiclePackage.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "packages/physics/RigidBody.h"
+#include "packages/vehicle/DriveInput.h"
+#include "packages/vehicle/DrivingControls.h"
+#include "packages/vehicle/VehicleController.h"
 #include "vehicle/CarModel.h"
 
 namespace bl {

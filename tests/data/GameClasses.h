@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Registry.h"
-#include "platform/StandIn.h"
+#include "engine/Registry.h"
+#include "engine/StandIn.h"
 
 namespace bl::test {
 

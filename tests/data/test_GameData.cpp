@@ -8,8 +8,8 @@
 
 #include "GameClasses.h"
 #include "audio/SoundBank.h"
-#include "platform/SceneAssets.h"
-#include "platform/SceneFile.h"
+#include "scene/SceneAssets.h"
+#include "scene/SceneFile.h"
 
 namespace bl {
 namespace {

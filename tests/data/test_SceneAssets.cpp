@@ -1,4 +1,4 @@
-#include "platform/SceneAssets.h"
+#include "scene/SceneAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "GameClasses.h"
-#include "platform/SceneFile.h"
+#include "scene/SceneFile.h"
 
 namespace bl {
 namespace {

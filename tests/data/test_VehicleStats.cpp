@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include "packages/vehicle/VehicleController.h"
 
 namespace bl {
 namespace {

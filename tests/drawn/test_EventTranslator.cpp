@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace bl {
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Camera.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SceneLook.h"
-#include "platform/World.h"
+#include "engine/World.h"
+#include "look/Camera.h"
+#include "look/MeshRenderer.h"
+#include "look/SceneLook.h"
 
 namespace bl {
 namespace {

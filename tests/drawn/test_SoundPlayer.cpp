@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneObject.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "ui/Widgets.h"
 
 namespace bl {
 namespace {

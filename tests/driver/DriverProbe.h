@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppServices.h"
-#include "platform/Component.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
-#include "platform/Widgets.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "services/AppServices.h"
+#include "ui/Widgets.h"
 
 namespace bl::test {
 

@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "DriverProbe.h"
-#include "driver/GameApp.h"
-#include "driver/Transcript.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/StandIn.h"
-#include "platform/World.h"
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
+#include "engine/SceneObject.h"
+#include "engine/StandIn.h"
+#include "engine/World.h"
+#include "prefs/PreferenceStore.h"
 
 namespace bl {
 namespace {

@@ -1,6 +1,6 @@
 // The data check's buildings: with the city built as the game builds it, a level whose start
 // point or story trigger sits inside a building is refused, naming both.
-#include "driver/BuildingCheck.h"
+#include "assembly/BuildingCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 
 #include <unistd.h>
 
-#include "driver/GameApp.h"
-#include "driver/Transcript.h"
-#include "platform/Physics.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "packages/physics/Collider.h"
+#include "prefs/PreferenceStore.h"
 
 namespace bl {
 namespace {

@@ -1,11 +1,11 @@
-#include "driver/InputRecording.h"
+#include "recording/InputRecording.h"
 
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "driver/InputRecorder.h"
+#include "recording/InputRecorder.h"
 
 namespace bl::test {
 namespace {

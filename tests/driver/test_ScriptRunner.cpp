@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "DriverProbe.h"
-#include "driver/GameApp.h"
-#include "driver/Transcript.h"
+#include "assembly/GameApp.h"
+#include "assembly/Transcript.h"
 
 namespace bl {
 namespace {

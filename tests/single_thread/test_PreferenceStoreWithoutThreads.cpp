@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/PreferenceStore.h"
+#include "prefs/PreferenceStore.h"
 
 namespace bl {
 namespace {

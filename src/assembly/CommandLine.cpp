@@ -1,0 +1,170 @@
+#include "assembly/CommandLine.h"
+
+#include "engine/ValueText.h"
+
+namespace bl {
+
+namespace {
+
+// "WxH" with both within what a window can be.
+bool readSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto w = ValueText::readInteger(text.substr(0, x));
+    auto h = ValueText::readInteger(text.substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
+}  // namespace
+
+const char* CommandLine::usage() {
+    return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
+           "       bluelight --window --script FILE [--size WxH] [--prefs PATH] [--data DIR]\n"
+           "                 [--seed N]\n"
+           "       bluelight --check-data [--data DIR]\n"
+           "       bluelight --replay FILE [--data DIR]\n"
+           "       bluelight [--record FILE] [--data DIR]\n"
+           "       bluelight --autoplay [--data DIR]\n"
+           "\n"
+           "(no arguments) play the game in a window (F11: full screen)\n"
+           "--headless     run a driver script without a window, frame by frame\n"
+           "--window       run a driver script against the drawn game: every frame is drawn\n"
+           "               (offscreen when there is no display); the output is the headless one\n"
+           "--size WxH     the window's size for --window (default 1280x720)\n"
+           "--check-data   check every scene file and the models, sprites and fonts they name\n"
+           "--data DIR     the folder of the scene files, or a folder that holds scenes/\n"
+           "               (default: the game's own)\n"
+           "--record FILE  (the game in a window, or --headless) every input of the run with its\n"
+           "               frame and frame time, for --replay FILE to play back headless: same\n"
+           "               build, same result\n"
+           "--autoplay     the game in a window played by the autoplay, level after level (Esc\n"
+           "               leaves)\n"
+           "\n"
+           "Script commands of the played game, beside the time, state and SDK ones\n"
+           "(docs/driver.md, docs/driving.md, docs/shooter.md):\n"
+           "  tap X Y                       press and release at a point of the 1280 x 720 canvas\n"
+           "  key NAME down|up              an SDL key name: Up, W, Space, Escape, E\n"
+           "  drive THROTTLE STEER [BRAKE]  hold the vehicle controls from the next frame until\n"
+           "                                the next drive (-1..1, STEER > 0 right, BRAKE 0..1)\n"
+           "  move X Z                      hold the on-foot movement: X right, Z forward (-1..1)\n"
+           "  aim REF                       turn the on-foot player to face REF at once\n"
+           "  fire on|off                   hold or release the on-foot player's trigger\n"
+           "  screenshot FILE               (--window) write the last drawn frame as a PNG\n"
+           "  autoplay on|off               the autoplay plays the level from the next frame\n"
+           "Properties: REF.velocity (a body's, m/s), REF.health (0 when dead), REF.rect (a UI\n"
+           "object's (x, y, w, h) on the canvas).\n";
+}
+
+bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
+                        std::string& error) {
+    bool headless = false, window = false, checkData = false, haveSeed = false, haveSize = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--window") {
+            window = true;
+        } else if (arg == "--size") {
+            std::string text;
+            if (!value(text)) return false;
+            if (!readSize(text, out.width, out.height)) {
+                error = "--size takes WIDTHxHEIGHT, each 16 to 8192: " + text;
+                return false;
+            }
+            haveSize = true;
+        } else if (arg == "--check-data") {
+            checkData = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.mode = Mode::Help;
+            return true;
+        } else if (arg == "--script") {
+            if (!value(out.script)) return false;
+        } else if (arg == "--prefs") {
+            if (!value(out.prefsFile)) return false;
+        } else if (arg == "--data") {
+            if (!value(out.dataDir)) return false;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--record") {
+            if (!value(out.recordFile)) return false;
+        } else if (arg == "--replay") {
+            if (!value(out.replayFile)) return false;
+        } else if (arg == "--seed") {
+            std::string text;
+            if (!value(text)) return false;
+            auto seed = ValueText::readInteger(text);
+            if (!seed || *seed < 0) {
+                error = "--seed takes a whole number, 0 or more: " + text;
+                return false;
+            }
+            out.seed = static_cast<uint64_t>(*seed);
+            haveSeed = true;
+        } else {
+            error = "unknown argument: " + arg;
+            return false;
+        }
+    }
+    if ((headless && checkData) || (window && checkData) || (headless && window)) {
+        error = "--headless, --window and --check-data are separate runs";
+        return false;
+    }
+    if (haveSize && !window) {
+        error = "--size is for --window runs";
+        return false;
+    }
+    if (!out.replayFile.empty()) {
+        // A replay is a run of its own: its seed, preferences and input are the recording's.
+        if (headless || window || checkData || !out.script.empty() || !out.prefsFile.empty() ||
+            haveSeed || !out.recordFile.empty()) {
+            error = "--replay FILE takes only --data";
+            return false;
+        }
+        out.mode = Mode::Replay;
+        return true;
+    }
+    if (checkData && !out.recordFile.empty()) {
+        error = "--check-data takes only --data";
+        return false;
+    }
+    if (checkData) {
+        if (!out.script.empty() || !out.prefsFile.empty() || haveSeed) {
+            error = "--check-data takes only --data";
+            return false;
+        }
+        out.mode = Mode::CheckData;
+        return true;
+    }
+    if (out.autoplay && (headless || window || checkData || !out.recordFile.empty())) {
+        // A demo is watched, not recorded: the autoplay holds controls outside the input queue.
+        error = "--autoplay is the demo in a window and takes only --data";
+        return false;
+    }
+    if (headless || window) {
+        if (out.script.empty()) {
+            error = std::string(headless ? "--headless" : "--window") +
+                    " needs --script FILE (- for standard input)";
+            return false;
+        }
+        out.mode = headless ? Mode::Headless : Mode::Window;
+        return true;
+    }
+    if (!out.script.empty() || !out.prefsFile.empty() || haveSeed) {
+        error = "--script, --prefs and --seed are for --headless and --window runs";
+        return false;
+    }
+    out.mode = Mode::Desktop;
+    return true;
+}
+
+}  // namespace bl

@@ -1,0 +1,136 @@
+#include "generators/CityBlock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "generators/CityRandom.h"
+#include "generators/Footprint.h"
+#include "look/MeshRenderer.h"
+#include "packages/physics/Collider.h"
+#include "packages/vehicle/AIDriver.h"
+
+namespace bl {
+
+namespace {
+
+constexpr float kRouteWidth = 10.0f;  // what an AI car's route needs free, either side included
+
+// A strip of `width` along the leg from a to b.
+Footprint legBetween(const Vec3& a, const Vec3& b, float width) {
+    float dx = b.x - a.x, dz = b.z - a.z;
+    float length = std::hypot(dx, dz);
+    if (length < 1e-3f) return {a.x, a.z, 1, 0, width / 2, width / 2};
+    return {(a.x + b.x) / 2, (a.z + b.z) / 2, dz / length,
+            -dx / length,    width / 2,       length / 2 + width / 2};
+}
+
+// What a building must not stand on: every road, every collider (what is already built, the
+// cars, the people, the places a level asks the player to reach) and every AI driver's route.
+std::vector<Footprint> keepClear(World& world, float clearance) {
+    std::vector<Footprint> out;
+    for (Component* c : world.findAll(typeid(MeshRenderer))) {
+        auto* mesh = static_cast<MeshRenderer*>(c);
+        if (mesh->surface != Surface::Road) continue;
+        out.push_back(footprintOf(mesh->object(), mesh->offset, mesh->size.x / 2 + clearance,
+                                  mesh->size.z / 2 + clearance));
+    }
+    for (Component* c : world.findAll(typeid(Collider))) {
+        auto* collider = static_cast<Collider*>(c);
+        out.push_back(footprintOf(collider->object(), Vec3(0), collider->size.x / 2 + clearance,
+                                  collider->size.z / 2 + clearance));
+    }
+    for (Component* c : world.findAll(typeid(AIDriver))) {
+        auto* driver = static_cast<AIDriver*>(c);
+        std::vector<Vec3> stops = {driver->object().position()};
+        for (const auto& waypoint : driver->waypoints)
+            if (SceneObject* w = waypoint.get()) stops.push_back(w->position());
+        if (driver->loop && stops.size() > 2) stops.push_back(stops[1]);
+        for (std::size_t i = 1; i < stops.size(); ++i)
+            out.push_back(legBetween(stops[i - 1], stops[i], kRouteWidth + 2 * clearance));
+    }
+    return out;
+}
+
+const std::vector<Vec3>& defaultPalette() {
+    static const std::vector<Vec3> palette = {{0.93f, 0.88f, 0.78f},
+                                              {0.85f, 0.76f, 0.66f},
+                                              {0.78f, 0.82f, 0.86f},
+                                              {0.95f, 0.80f, 0.62f},
+                                              {0.72f, 0.74f, 0.70f}};
+    return palette;
+}
+
+}  // namespace
+
+void CityBlock::awake() {
+    if (built_ > 0 || lot <= 1.0f) return;
+    World& w = world();
+    SceneObject& block = object();
+    std::vector<Footprint> clear = keepClear(w, clearance);
+    // Only what reaches into the block matters: the rest of the scene (other districts, other
+    // levels) is left out before the lots are tested.
+    const Vec3 centre = block.position();
+    const float reach = 0.5f * std::hypot(size.x, size.z);
+    std::erase_if(clear, [&](const Footprint& f) {
+        return std::hypot(f.cx - centre.x, f.cz - centre.z) > reach + std::hypot(f.half0, f.half1);
+    });
+    const std::vector<Vec3>& colours = palette.empty() ? defaultPalette() : palette;
+    const int lo = std::max(1, std::min(minStoreys, maxStoreys));
+    const int hi = std::max(lo, maxStoreys);
+    CityRandom random(static_cast<uint32_t>(seed));
+
+    const int columns = std::max(0, static_cast<int>(size.x / lot));
+    const int rows = std::max(0, static_cast<int>(size.z / lot));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            // Every lot draws its numbers, built or not, so that a road added later changes
+            // only the lots it crosses.
+            float width = lot * random.between(0.55f, 0.85f);
+            float depth = lot * random.between(0.55f, 0.85f);
+            float shiftX = (lot - width) * (random.unit() - 0.5f);
+            float shiftZ = (lot - depth) * (random.unit() - 0.5f);
+            int storeys = lo + static_cast<int>(random.next() % static_cast<uint32_t>(hi - lo + 1));
+            Vec3 colour = colours[random.next() % colours.size()];
+
+            Vec3 local((column + 0.5f) * lot - size.x / 2 + shiftX, 0,
+                       (row + 0.5f) * lot - size.z / 2 + shiftZ);
+            Footprint here = footprintOf(block, local, width / 2, depth / 2);
+            if (std::any_of(clear.begin(), clear.end(),
+                            [&](const Footprint& f) { return f.overlaps(here); }))
+                continue;
+
+            float height = static_cast<float>(storeys) * storeyHeight;
+            SceneObject& building = w.createObject("Building" + std::to_string(built_ + 1), &block);
+            building.setPosition(block.position() + block.rotation() * local);
+            building.setRotation(block.rotation());
+            auto* mesh = building.addComponent<MeshRenderer>();
+            mesh->shape = MeshShape::Box;
+            mesh->size = Vec3(width, height, depth);
+            mesh->offset = Vec3(0, height / 2, 0);
+            mesh->colour = colour;
+            mesh->surface = Surface::Building;
+            auto* collider = building.addComponent<Collider>();
+            collider->size = Vec3(width, height, depth);
+            collider->fixedInPlace = true;  // a building stays where the block put it
+            w.activate(building);
+            ++built_;
+        }
+    }
+}
+
+void CityBlock::registerClass(Registry& r) {
+    r.addClass<CityBlock>("CityBlock")
+        .field("size", &CityBlock::size)
+        .field("lot", &CityBlock::lot)
+        .field("minStoreys", &CityBlock::minStoreys)
+        .field("maxStoreys", &CityBlock::maxStoreys)
+        .field("storeyHeight", &CityBlock::storeyHeight)
+        .field("palette", &CityBlock::palette)
+        .field("seed", &CityBlock::seed)
+        .field("clearance", &CityBlock::clearance);
+}
+
+}  // namespace bl

@@ -1,0 +1,77 @@
+#include "generators/PropRow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "generators/CityRandom.h"
+#include "generators/Footprint.h"
+#include "look/MeshRenderer.h"
+
+namespace bl {
+
+namespace {
+
+constexpr float kPropHalf = 0.5f;  // the patch of ground a prop's foot takes, tested against roads
+
+}  // namespace
+
+void PropRow::awake() {
+    if (placed_ > 0 || models.empty() || spacing <= 0.5f || length <= 0.0f) return;
+    World& w = world();
+    SceneObject& row = object();
+    std::vector<Footprint> roads;
+    for (Component* c : w.findAll(typeid(MeshRenderer))) {
+        auto* mesh = static_cast<MeshRenderer*>(c);
+        if (mesh->surface != Surface::Road) continue;
+        roads.push_back(footprintOf(mesh->object(), mesh->offset, mesh->size.x / 2 + clearance,
+                                    mesh->size.z / 2 + clearance));
+    }
+    // Only the roads near the row matter: the other districts are left out before the props are
+    // tested.
+    const Vec3 centre = row.position();
+    const float reach = 0.5f * length + std::fabs(across) + jitter;
+    std::erase_if(roads, [&](const Footprint& f) {
+        return std::hypot(f.cx - centre.x, f.cz - centre.z) > reach + std::hypot(f.half0, f.half1);
+    });
+
+    CityRandom random(static_cast<uint32_t>(seed));
+    const int count = static_cast<int>(std::floor(length / spacing)) + 1;
+    const float first = -0.5f * static_cast<float>(count - 1) * spacing;
+    const Quat facingRoad = quatFromEuler(Vec3(0, 180, 0));
+    for (int i = 0; i < count; ++i) {
+        for (int side = 0; side < (oneSide ? 1 : 2); ++side) {
+            // Every spot draws its numbers, placed or not, so that a road added later changes
+            // only the spots it covers.
+            float along =
+                first + static_cast<float>(i) * spacing + jitter * (2 * random.unit() - 1);
+            const std::string& name = models[random.next() % models.size()];
+            Vec3 local(side == 0 ? -across : across, 0, along);
+            Footprint foot = footprintOf(row, local, kPropHalf, kPropHalf);
+            if (std::any_of(roads.begin(), roads.end(),
+                            [&](const Footprint& f) { return f.overlaps(foot); }))
+                continue;
+            SceneObject& prop = w.createObject(name + std::to_string(placed_ + 1), &row);
+            prop.setPosition(row.position() + row.rotation() * local);
+            prop.setRotation(side == 0 ? row.rotation() : row.rotation() * facingRoad);
+            prop.addComponent<MeshRenderer>()->model = name;
+            w.activate(prop);
+            ++placed_;
+        }
+    }
+}
+
+void PropRow::registerClass(Registry& r) {
+    r.addClass<PropRow>("PropRow")
+        .field("models", &PropRow::models)
+        .field("length", &PropRow::length)
+        .field("spacing", &PropRow::spacing)
+        .field("across", &PropRow::across)
+        .field("oneSide", &PropRow::oneSide)
+        .field("jitter", &PropRow::jitter)
+        .field("seed", &PropRow::seed)
+        .field("clearance", &PropRow::clearance);
+}
+
+}  // namespace bl

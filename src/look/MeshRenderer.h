@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Registry.h"
+
+namespace bl {
+
+// The low-poly primitives everything in the city is made of. Each is centred on its origin and
+// fills a box of its size: a cylinder, cone or capsule stands along y, a wedge slopes down
+// towards +z, a plane lies flat in x (width) and z (length).
+enum class MeshShape : uint8_t { Box, Cylinder, Cone, Wedge, Plane, Capsule };
+
+// How the shaders paint a part: plain colour, a building's rows of windows, a road's
+// markings, or a lamp that shines whatever the light.
+enum class Surface : uint8_t { Plain, Building, Road, Emissive };
+
+// What is drawn of an object: a primitive of a size and colour, or a named model from
+// data/models/ (a list of such parts). Data only: the renderer reads it after each frame.
+class MeshRenderer : public Component {
+public:
+    static void registerClass(Registry& registry);
+
+    MeshShape shape = MeshShape::Box;
+    std::string model;  // data/models/<model>.json; empty for the primitive
+    Vec3 size{1, 1, 1};
+    Vec3 offset{0, 0, 0};  // from the object's origin, in its own axes
+    Vec3 colour{0.8f, 0.8f, 0.8f};
+    Surface surface = Surface::Plain;
+};
+
+}  // namespace bl

@@ -1,0 +1,144 @@
+#include "ui/UiCanvas.h"
+
+#include <algorithm>
+
+#include "engine/Input.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "ui/Widgets.h"
+
+namespace bl {
+
+float UiCanvas::scaleFor(int windowWidth, int windowHeight) {
+    return std::min(static_cast<float>(windowWidth) / kReferenceWidth,
+                    static_cast<float>(windowHeight) / kReferenceHeight);
+}
+
+Vec2 UiCanvas::sizeFor(int windowWidth, int windowHeight) {
+    const float scale = scaleFor(windowWidth, windowHeight);
+    if (!(scale > 0)) return {kReferenceWidth, kReferenceHeight};
+    return {static_cast<float>(windowWidth) / scale, static_cast<float>(windowHeight) / scale};
+}
+
+std::optional<Rect> UiCanvas::rectOf(const SceneObject& object) const {
+    const auto* own = object.getComponent<RectTransform>();
+    if (!own) return std::nullopt;
+    Rect parent{0, 0, size_.x, size_.y};
+    // The nearest ancestor with a rectangle; objects between pass theirs through.
+    for (const SceneObject* a = object.parent(); a; a = a->parent())
+        if (auto r = rectOf(*a)) {
+            parent = *r;
+            break;
+        }
+    return own->layout(parent);
+}
+
+void UiCanvas::collect(SceneObject& object, const Rect& parent, std::vector<UiElement>& out) const {
+    if (!object.activeInHierarchy()) return;
+    Rect rect = parent;
+    if (const auto* own = object.getComponent<RectTransform>()) {
+        rect = own->layout(parent);
+        UiElement e;
+        e.object = &object;
+        e.rect = rect;
+        for (const auto& c : object.components()) {
+            if (!c->enabled()) continue;
+            if (auto* i = dynamic_cast<const Image*>(c.get()); i && !e.image) e.image = i;
+            if (auto* t = dynamic_cast<const Text*>(c.get()); t && !e.text) e.text = t;
+            if (auto* b = dynamic_cast<const Button*>(c.get()); b && !e.button) e.button = b;
+        }
+        if (e.button) {
+            if (!e.button->interactable()) {
+                e.look = ButtonLook::Disabled;
+                e.tint = e.button->disabledColour;
+            } else if (held_.get() == e.button) {
+                e.look = ButtonLook::Pressed;
+                e.tint = e.button->pressedColour;
+            } else {
+                e.tint = e.button->normalColour;
+            }
+        }
+        if (e.image || e.text || e.button) out.push_back(e);
+    }
+    for (SceneObject* child : object.children()) collect(*child, rect, out);
+}
+
+void UiCanvas::appendRoots(bool survivors, std::vector<UiElement>& out) const {
+    const Rect canvas{0, 0, size_.x, size_.y};
+    for (SceneObject* root : world_.roots())
+        if (root->survivesSceneChanges() == survivors) collect(*root, canvas, out);
+}
+
+void UiCanvas::elements(std::vector<UiElement>& out) const {
+    out.clear();
+    appendRoots(false, out);
+    appendRoots(true, out);
+}
+
+AdOverlayView::Control UiCanvas::overlayAt(float x, float y) const {
+    const AdOverlay* overlay = AdOverlay::current();
+    if (!overlay) return AdOverlayView::Control::None;
+    overlay->view(size_, overlay_);
+    return overlay_.controlAt(x, y);
+}
+
+Button* UiCanvas::hit(float x, float y) const {
+    if (overlayAt(x, y) != AdOverlayView::Control::None) return nullptr;
+    elements(scratch_);
+    for (auto e = scratch_.rbegin(); e != scratch_.rend(); ++e) {
+        if (!(e->image || e->button) || !e->rect.contains(x, y)) continue;
+        return const_cast<Button*>(e->button);
+    }
+    return nullptr;
+}
+
+void UiCanvas::handleInput(const Input& input) {
+    handlePointer(input);
+    if (input.anyKeyWentDown()) handleKeys(input);
+}
+
+void UiCanvas::handleKeys(const Input& input) {
+    elements(scratch_);
+    // Each key presses one button: the topmost (the panel's, over the HUD's beneath it).
+    std::vector<const std::string*> used;
+    std::vector<Button*> pressing;
+    for (auto e = scratch_.rbegin(); e != scratch_.rend(); ++e) {
+        if (!e->button || e->button->key.empty() || !input.keyWentDown(e->button->key)) continue;
+        bool taken = false;
+        for (const std::string* k : used) taken = taken || *k == e->button->key;
+        if (taken) continue;
+        used.push_back(&e->button->key);
+        if (e->button->canPress()) pressing.push_back(const_cast<Button*>(e->button));
+    }
+    // Pressed after the search: a binding may change what is on the canvas.
+    std::vector<Ref<Button>> held(pressing.begin(), pressing.end());
+    for (const Ref<Button>& b : held)
+        if (Button* button = b.get(); button && button->canPress()) button->press();
+}
+
+void UiCanvas::handlePointer(const Input& input) {
+    if (!input.pointerWentDown() && !input.pointerWentUp()) return;
+    // Until the platform has said where the pointer is, a button press hits nothing.
+    const bool placed = input.pointerPlaced();
+    using Control = AdOverlayView::Control;
+    if (input.pointerWentDown()) {
+        heldOverlay_ = placed ? overlayAt(input.pointerX(), input.pointerY()) : Control::None;
+        Button* b = placed ? hit(input.pointerX(), input.pointerY()) : nullptr;
+        held_ = Ref<Button>(b && b->canPress() ? b : nullptr);
+    }
+    if (input.pointerWentUp()) {
+        // An overlay's control is pressed like a button: down and up on it.
+        const Control held = heldOverlay_;
+        heldOverlay_ = Control::None;
+        if (held != Control::None && held != Control::Shield && placed &&
+            overlayAt(input.pointerX(), input.pointerY()) == held)
+            if (AdOverlay* overlay = AdOverlay::current()) overlay->press(held);
+        Button* pressed = held_.get();
+        held_ = Ref<Button>();
+        if (pressed && placed && hit(input.pointerX(), input.pointerY()) == pressed &&
+            pressed->canPress())
+            pressed->press();
+    }
+}
+
+}  // namespace bl
