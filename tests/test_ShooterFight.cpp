@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/RunSeed.h"
 #include "engine/StandIn.h"
@@ -22,7 +23,6 @@
 #include "prefs/PreferenceStore.h"
 #include "scene/SceneFile.h"
 #include "shooter/Fighters.h"
-#include "shooter/KitRandom.h"
 #include "shooter/OnFootControls.h"
 #include "shooter/Raycast.h"
 #include "shooter/ShooterPlayerKit.h"
@@ -112,7 +112,7 @@ struct Fight {
     Outcome play(const Bot& bot, double seconds) {
         const SceneObject* target = nullptr;
         float onTarget = 0;
-        KitRandom hand(runSeed() + 7);
+        Random64 hand(runSeed() + 7);
         for (double t = 0; t < seconds && outcome() == Outcome::Undecided; t += kFrame) {
             ScriptedOnFoot& input = scriptedOnFoot();
             input = ScriptedOnFoot{};

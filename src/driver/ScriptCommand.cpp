@@ -71,125 +71,206 @@ std::string usage(const ScriptCommand& c, const char* form) {
     return "usage: " + c.name() + (*form ? " " : "") + form;
 }
 
-// "" when the command's arguments have the right count and form, else what is wrong.
-std::string checkShape(ScriptCommand& c) {
-    const std::string& name = c.name();
-    std::size_t n = c.argCount();
-    auto arg = [&](std::size_t i) -> const std::string& { return c.arg(i); };
+// Each check says "" when the command's arguments have the right count and form, else what is
+// wrong.
+using ShapeCheck = std::string (*)(ScriptCommand&);
 
-    if (name == "boot" || name == "restart") return n <= 1 ? "" : usage(c, "[SCENE]");
-    if (name == "frames") {
-        auto count = n == 1 ? ValueText::readInteger(arg(0)) : std::nullopt;
-        if (!count || *count < 0) return usage(c, "N (a whole number of frames, 0 or more)");
-        return "";
-    }
-    if (name == "seconds") return n == 1 && isSeconds(arg(0)) ? "" : usage(c, "S (0 or more)");
-    if (name == "dt") {
-        auto value = n == 1 ? ValueText::readNumber(arg(0)) : std::nullopt;
-        return value && *value > 0 ? "" : usage(c, "S (more than 0)");
-    }
-    if (name == "press" || name == "get" || name == "kill")
-        return n == 1 ? checkReference(arg(0)) : usage(c, "REF");
-    if (name == "call") {
-        if (n < 1 || n > 2) return usage(c, "CLASS.OP [INT]");
-        std::string error;
-        auto ref = Reference::parse(arg(0), error);
-        if (!ref) return error;
-        if (ref->kind != Reference::Kind::Class || ref->steps.size() != 1 ||
-            !ref->steps[0].isName())
-            return usage(c, "CLASS.OP [INT]");
-        if (n == 2) {
-            auto value = ValueText::readInteger(arg(1));
-            if (!value || *value < INT32_MIN || *value > INT32_MAX)
-                return "the argument must be a 32-bit integer: " + arg(1);
-        }
-        return "";
-    }
-    if (name == "trigger" || name == "collide") {
-        if (n != 2) return usage(c, "SELF OTHER");
-        std::string error = checkReference(arg(0));
-        return error.empty() ? checkReference(arg(1), true) : error;
-    }
-    if (name == "pointer") {
-        if (n == 1 && (arg(0) == "down" || arg(0) == "up")) return "";
-        if (n == 3 && arg(0) == "move" && isAxis(arg(1)) && isAxis(arg(2))) return "";
-        return usage(c, "down | up | move DX DY");
-    }
-    if (name == "tap") return n == 2 && isAxis(arg(0)) && isAxis(arg(1)) ? "" : usage(c, "X Y");
-    if (name == "key")
-        return n == 2 && (arg(1) == "down" || arg(1) == "up") ? "" : usage(c, "NAME down|up");
-    if (name == "drive") {
-        auto within = [&](std::size_t i, double low) {
-            auto v = ValueText::readNumber(arg(i));
-            return v && *v >= low && *v <= 1;
-        };
-        if ((n == 2 || n == 3) && within(0, -1) && within(1, -1) && (n == 2 || within(2, 0)))
-            return "";
-        return usage(c, "THROTTLE STEER [BRAKE] (-1 to 1, -1 to 1, 0 to 1)");
-    }
-    if (name == "background" || name == "foreground") return n == 0 ? "" : usage(c, "");
-    if (name == "screenshot") return n == 1 ? "" : usage(c, "FILE");
-    if (name == "autoplay")
-        return n == 1 && (arg(0) == "on" || arg(0) == "off") ? "" : usage(c, "on | off");
-    if (name == "network")
-        return n == 1 && (arg(0) == "on" || arg(0) == "off") ? "" : usage(c, "on | off");
-    if (name == "set" || name == "expect") {
-        // Nothing after the reference is the empty text.
-        if (n == 1) c.words.emplace_back();
-        if (n < 1 || n > 2) return usage(c, "REF VALUE");
-        return checkReference(arg(0));
-    }
-    if (name == "expect-log") {
-        if (n != 2 || (arg(0) != "info" && arg(0) != "error")) return usage(c, "info|error TEXT");
-        return "";
-    }
-    if (name == "prefs") {
-        if (n == 0) return "";
-        if (n != 2) return usage(c, "[KEY VALUE]");
-        auto value = ValueText::readInteger(arg(1));
+std::string noMoreThanScene(ScriptCommand& c) {
+    return c.argCount() <= 1 ? "" : usage(c, "[SCENE]");
+}
+
+std::string frameCount(ScriptCommand& c) {
+    auto count = c.argCount() == 1 ? ValueText::readInteger(c.arg(0)) : std::nullopt;
+    if (!count || *count < 0) return usage(c, "N (a whole number of frames, 0 or more)");
+    return "";
+}
+
+std::string realSeconds(ScriptCommand& c) {
+    return c.argCount() == 1 && isSeconds(c.arg(0)) ? "" : usage(c, "S (0 or more)");
+}
+
+std::string frameDuration(ScriptCommand& c) {
+    auto value = c.argCount() == 1 ? ValueText::readNumber(c.arg(0)) : std::nullopt;
+    return value && *value > 0 ? "" : usage(c, "S (more than 0)");
+}
+
+std::string oneReference(ScriptCommand& c) {
+    return c.argCount() == 1 ? checkReference(c.arg(0)) : usage(c, "REF");
+}
+
+std::string operationCall(ScriptCommand& c) {
+    const std::size_t n = c.argCount();
+    if (n < 1 || n > 2) return usage(c, "CLASS.OP [INT]");
+    std::string error;
+    auto ref = Reference::parse(c.arg(0), error);
+    if (!ref) return error;
+    if (ref->kind != Reference::Kind::Class || ref->steps.size() != 1 || !ref->steps[0].isName())
+        return usage(c, "CLASS.OP [INT]");
+    if (n == 2) {
+        auto value = ValueText::readInteger(c.arg(1));
         if (!value || *value < INT32_MIN || *value > INT32_MAX)
-            return "a preference value must be a 32-bit integer: " + arg(1);
+            return "the argument must be a 32-bit integer: " + c.arg(1);
+    }
+    return "";
+}
+
+std::string contactPair(ScriptCommand& c) {
+    if (c.argCount() != 2) return usage(c, "SELF OTHER");
+    std::string error = checkReference(c.arg(0));
+    return error.empty() ? checkReference(c.arg(1), true) : error;
+}
+
+std::string pointerAction(ScriptCommand& c) {
+    const std::size_t n = c.argCount();
+    if (n == 1 && (c.arg(0) == "down" || c.arg(0) == "up")) return "";
+    if (n == 3 && c.arg(0) == "move" && isAxis(c.arg(1)) && isAxis(c.arg(2))) return "";
+    return usage(c, "down | up | move DX DY");
+}
+
+std::string canvasPoint(ScriptCommand& c) {
+    return c.argCount() == 2 && isAxis(c.arg(0)) && isAxis(c.arg(1)) ? "" : usage(c, "X Y");
+}
+
+std::string keyAction(ScriptCommand& c) {
+    return c.argCount() == 2 && (c.arg(1) == "down" || c.arg(1) == "up") ? ""
+                                                                         : usage(c, "NAME down|up");
+}
+
+std::string driveControls(ScriptCommand& c) {
+    const std::size_t n = c.argCount();
+    auto within = [&](std::size_t i, double low) {
+        auto v = ValueText::readNumber(c.arg(i));
+        return v && *v >= low && *v <= 1;
+    };
+    if ((n == 2 || n == 3) && within(0, -1) && within(1, -1) && (n == 2 || within(2, 0))) return "";
+    return usage(c, "THROTTLE STEER [BRAKE] (-1 to 1, -1 to 1, 0 to 1)");
+}
+
+std::string noArguments(ScriptCommand& c) {
+    return c.argCount() == 0 ? "" : usage(c, "");
+}
+
+std::string oneFile(ScriptCommand& c) {
+    return c.argCount() == 1 ? "" : usage(c, "FILE");
+}
+
+std::string onOrOff(ScriptCommand& c) {
+    return c.argCount() == 1 && (c.arg(0) == "on" || c.arg(0) == "off") ? "" : usage(c, "on | off");
+}
+
+std::string referenceAndValue(ScriptCommand& c) {
+    // Nothing after the reference is the empty text.
+    if (c.argCount() == 1) c.words.emplace_back();
+    if (c.argCount() < 1 || c.argCount() > 2) return usage(c, "REF VALUE");
+    return checkReference(c.arg(0));
+}
+
+std::string logLine(ScriptCommand& c) {
+    if (c.argCount() != 2 || (c.arg(0) != "info" && c.arg(0) != "error"))
+        return usage(c, "info|error TEXT");
+    return "";
+}
+
+std::string preference(ScriptCommand& c) {
+    if (c.argCount() == 0) return "";
+    if (c.argCount() != 2) return usage(c, "[KEY VALUE]");
+    auto value = ValueText::readInteger(c.arg(1));
+    if (!value || *value < INT32_MIN || *value > INT32_MAX)
+        return "a preference value must be a 32-bit integer: " + c.arg(1);
+    return "";
+}
+
+std::string adSetting(ScriptCommand& c) {
+    const std::size_t n = c.argCount();
+    auto arg = [&](std::size_t i) -> const std::string& { return c.arg(i); };
+    if (n == 2 && arg(0) == "init-latency")
+        return isSeconds(arg(1)) ? "" : usage(c, "init-latency S");
+    if (n == 2 && arg(0) == "autoclose")
+        return arg(1) == "off" || isSeconds(arg(1)) ? "" : usage(c, "autoclose S | off");
+    if (n >= 2 && oneOf(arg(0), kAdFormats)) {
+        if (n == 2 && (arg(1) == "fill" || arg(1) == "nofill" || arg(1) == "expire")) return "";
+        if (n == 3 && arg(1) == "latency" && isSeconds(arg(2))) return "";
+    }
+    return usage(c,
+                 "FORMAT fill|nofill|latency S|expire, init-latency S or autoclose S|off "
+                 "(FORMAT: banner, interstitial, appopen, rewarded, rewardedinterstitial)");
+}
+
+std::string adOnScreen(ScriptCommand& c) {
+    const std::size_t n = c.argCount();
+    auto arg = [&](std::size_t i) -> const std::string& { return c.arg(i); };
+    if (n == 1 && (arg(0) == "close" || arg(0) == "impression" || arg(0) == "click")) return "";
+    if (n >= 1 && arg(0) == "reward" && (n == 1 || (n == 3 && ValueText::readNumber(arg(2)))))
         return "";
-    }
-    if (name == "ads") {
-        if (n == 2 && arg(0) == "init-latency")
-            return isSeconds(arg(1)) ? "" : usage(c, "init-latency S");
-        if (n == 2 && arg(0) == "autoclose")
-            return arg(1) == "off" || isSeconds(arg(1)) ? "" : usage(c, "autoclose S | off");
-        if (n >= 2 && oneOf(arg(0), kAdFormats)) {
-            if (n == 2 && (arg(1) == "fill" || arg(1) == "nofill" || arg(1) == "expire")) return "";
-            if (n == 3 && arg(1) == "latency" && isSeconds(arg(2))) return "";
-        }
-        return usage(c,
-                     "FORMAT fill|nofill|latency S|expire, init-latency S or autoclose S|off "
-                     "(FORMAT: banner, interstitial, appopen, rewarded, rewardedinterstitial)");
-    }
-    if (name == "ad") {
-        if (n == 1 && (arg(0) == "close" || arg(0) == "impression" || arg(0) == "click")) return "";
-        if (n >= 1 && arg(0) == "reward" && (n == 1 || (n == 3 && ValueText::readNumber(arg(2)))))
-            return "";
-        if (n == 2 && arg(0) == "fail") return "";
-        if (n == 3 && arg(0) == "paid" && ValueText::readInteger(arg(1))) return "";
-        return usage(c,
-                     "close | reward [TYPE AMOUNT] | fail TEXT | impression | click | "
-                     "paid MICROS CODE");
-    }
-    if (name == "consent") {
-        if (n == 2 && arg(0) == "update" && arg(1) == "ok") return "";
-        if (n == 2 && arg(0) == "form" && (arg(1) == "none" || arg(1) == "shown")) return "";
-        if (n == 3 && (arg(0) == "update" || arg(0) == "form") && arg(1) == "error") return "";
-        return usage(c, "update ok | update error TEXT | form none | form shown | form error TEXT");
-    }
-    if (name == "crash") {
-        if (n == 2 && arg(0) == "status" && oneOf(arg(1), kCrashStatuses)) return "";
-        return usage(c,
-                     "status available|disabled|invalid|missing|permission|"
-                     "update-required|updating|other");
-    }
-    return "unknown command: " + name;
+    if (n == 2 && arg(0) == "fail") return "";
+    if (n == 3 && arg(0) == "paid" && ValueText::readInteger(arg(1))) return "";
+    return usage(
+        c, "close | reward [TYPE AMOUNT] | fail TEXT | impression | click | paid MICROS CODE");
+}
+
+std::string consentAnswer(ScriptCommand& c) {
+    const std::size_t n = c.argCount();
+    auto arg = [&](std::size_t i) -> const std::string& { return c.arg(i); };
+    if (n == 2 && arg(0) == "update" && arg(1) == "ok") return "";
+    if (n == 2 && arg(0) == "form" && (arg(1) == "none" || arg(1) == "shown")) return "";
+    if (n == 3 && (arg(0) == "update" || arg(0) == "form") && arg(1) == "error") return "";
+    return usage(c, "update ok | update error TEXT | form none | form shown | form error TEXT");
+}
+
+std::string crashStatus(ScriptCommand& c) {
+    if (c.argCount() == 2 && c.arg(0) == "status" && oneOf(c.arg(1), kCrashStatuses)) return "";
+    return usage(c,
+                 "status available|disabled|invalid|missing|permission|update-required|updating|"
+                 "other");
+}
+
+std::string worldHash(ScriptCommand& c) {
+    if (c.argCount() == 0) return "";
+    const std::string& h = c.arg(0);
+    if (c.argCount() == 1 && h.size() == 16 &&
+        h.find_first_not_of("0123456789abcdef") == std::string::npos)
+        return "";
+    return usage(c, "[H] (H: 16 lower-case hex digits)");
+}
+
+struct CommandShape {
+    const char* name;
+    ShapeCheck check;
+};
+
+// Every command the parser takes, with the check of its arguments. Commands that a stand-in
+// adds (its commandWords()) are checked by the stand-in itself.
+constexpr std::array kCommands = {
+    CommandShape{"boot", noMoreThanScene},   CommandShape{"restart", noMoreThanScene},
+    CommandShape{"frames", frameCount},      CommandShape{"seconds", realSeconds},
+    CommandShape{"dt", frameDuration},       CommandShape{"press", oneReference},
+    CommandShape{"get", oneReference},       CommandShape{"kill", oneReference},
+    CommandShape{"call", operationCall},     CommandShape{"trigger", contactPair},
+    CommandShape{"collide", contactPair},    CommandShape{"pointer", pointerAction},
+    CommandShape{"tap", canvasPoint},        CommandShape{"key", keyAction},
+    CommandShape{"drive", driveControls},    CommandShape{"background", noArguments},
+    CommandShape{"foreground", noArguments}, CommandShape{"screenshot", oneFile},
+    CommandShape{"autoplay", onOrOff},       CommandShape{"network", onOrOff},
+    CommandShape{"set", referenceAndValue},  CommandShape{"expect", referenceAndValue},
+    CommandShape{"expect-log", logLine},     CommandShape{"prefs", preference},
+    CommandShape{"ads", adSetting},          CommandShape{"ad", adOnScreen},
+    CommandShape{"consent", consentAnswer},  CommandShape{"crash", crashStatus},
+    CommandShape{"worldhash", worldHash},
+};
+
+std::string checkShape(ScriptCommand& c) {
+    for (const CommandShape& shape : kCommands)
+        if (c.name() == shape.name) return shape.check(c);
+    return "unknown command: " + c.name();
 }
 
 }  // namespace
+
+std::vector<std::string_view> ScriptCommand::commandNames() {
+    std::vector<std::string_view> names;
+    for (const CommandShape& shape : kCommands) names.emplace_back(shape.name);
+    return names;
+}
 
 std::vector<std::string> ScriptCommand::splitWords(std::string_view text, std::size_t wholeAfter) {
     text = withoutLineEnd(text);

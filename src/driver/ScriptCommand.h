@@ -25,6 +25,8 @@ struct ScriptCommand {
     // nullopt with `error` empty for a blank or comment line, with `error` set when the line
     // does not parse.
     static std::optional<ScriptCommand> parse(std::string_view text, int line, std::string& error);
+    // The first words of every command parse() takes, in the order of its table.
+    static std::vector<std::string_view> commandNames();
 
     // The one word splitter of script lines. Words are separated by spaces, tabs and carriage
     // returns; a line end of carriage returns (with blanks around them) belongs to no word, so a

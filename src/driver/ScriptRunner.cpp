@@ -6,6 +6,7 @@
 #include "assembly/GameApp.h"
 #include "assembly/Transcript.h"
 #include "bot/Autoplay.h"
+#include "driver/WorldHash.h"
 #include "engine/StandIn.h"
 #include "engine/ValueText.h"
 #include "engine/World.h"
@@ -28,7 +29,7 @@ constexpr long long kMaxFramesAtOnce = 10'000'000;
 bool playsTheGame(const std::string& name) {
     static const std::vector<std::string> names = {
         "frames", "seconds", "press", "call",       "trigger",    "collide", "pointer",
-        "tap",    "key",     "kill",  "background", "foreground", "drive"};
+        "tap",    "key",     "kill",  "background", "foreground", "drive",   "worldhash"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -199,6 +200,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         app_.services().setNetwork(c.arg(0) == "on");
     } else if (name == "prefs") {
         error = prefs(c);
+    } else if (name == "worldhash") {
+        worldHash(c);
     } else if (name == "screenshot") {
         if (!screenshot_) return "screenshot needs a drawn game (--window)";
         error = screenshot_(c.arg(0));
@@ -297,6 +300,22 @@ std::string ScriptRunner::expect(const ScriptCommand& c) {
                          ", expected " + expected);
     failed_ = failed_ || !ok;
     return "";
+}
+
+void ScriptRunner::worldHash(const ScriptCommand& c) {
+    const std::string actual = worldHashText(hashWorld(*app_.world()));
+    if (c.argCount() == 0) {
+        transcript_.line("[driver] worldhash " + actual);
+        return;
+    }
+    const bool ok = actual == c.arg(0);
+    const std::string line = std::to_string(c.line);
+    if (ok)
+        transcript_.line("ok line " + line);
+    else
+        transcript_.line("FAIL line " + line + ": worldhash = " + actual + ", expected " +
+                         c.arg(0));
+    failed_ = failed_ || !ok;
 }
 
 std::string ScriptRunner::press(const ScriptCommand& c) {

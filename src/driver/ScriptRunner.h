@@ -69,6 +69,8 @@ private:
     std::string get(const ScriptCommand& c);
     std::string set(const ScriptCommand& c);
     std::string expect(const ScriptCommand& c);
+    // Prints the world's hash, or with a hash to hold, checks it as expect does.
+    void worldHash(const ScriptCommand& c);
     std::string press(const ScriptCommand& c);
     std::string call(const ScriptCommand& c);
     std::string contact(const ScriptCommand& c);

@@ -13,4 +13,8 @@ void setRunSeed(uint64_t seed) {
     g_seed = seed;
 }
 
+Random64 runRandom(uint64_t salt) {
+    return Random64(g_seed * 0x9e3779b97f4a7c15ull ^ salt);
+}
+
 }  // namespace bl

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "generators/CityRandom.h"
 #include "generators/Footprint.h"
 #include "look/MeshRenderer.h"
 #include "packages/physics/Collider.h"
@@ -80,7 +80,7 @@ void CityBlock::awake() {
     const std::vector<Vec3>& colours = palette.empty() ? defaultPalette() : palette;
     const int lo = std::max(1, std::min(minStoreys, maxStoreys));
     const int hi = std::max(lo, maxStoreys);
-    CityRandom random(static_cast<uint32_t>(seed));
+    Random32 random = Random32::spread(static_cast<uint32_t>(seed));
 
     const int columns = std::max(0, static_cast<int>(size.x / lot));
     const int rows = std::max(0, static_cast<int>(size.z / lot));

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "generators/CityRandom.h"
 #include "generators/Footprint.h"
 #include "look/MeshRenderer.h"
 
@@ -36,7 +36,7 @@ void PropRow::awake() {
         return std::hypot(f.cx - centre.x, f.cz - centre.z) > reach + std::hypot(f.half0, f.half1);
     });
 
-    CityRandom random(static_cast<uint32_t>(seed));
+    Random32 random = Random32::spread(static_cast<uint32_t>(seed));
     const int count = static_cast<int>(std::floor(length / spacing)) + 1;
     const float first = -0.5f * static_cast<float>(count - 1) * spacing;
     const Quat facingRoad = quatFromEuler(Vec3(0, 180, 0));

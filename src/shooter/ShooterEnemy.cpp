@@ -64,7 +64,7 @@ ShooterEnemy::~ShooterEnemy() = default;
 void ShooterEnemy::start() {
     ShooterEnemyKit& k = *kit_;
     const uint64_t h = stableHash(object().path());
-    k.random = KitRandom(runSeed() * 0x9e3779b97f4a7c15ull ^ h);
+    k.random = runRandom(h);
     k.mover.takeFacing(object());
     // Looks are spread over the interval so a group never casts all its rays in one frame.
     k.sightTimer = sightInterval * static_cast<float>(h % 97) / 97.0f;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Random.h"
 #include "engine/Ref.h"
 #include "packages/shooter/ShooterPlayer.h"
 #include "shooter/Fighters.h"
-#include "shooter/KitRandom.h"
 #include "shooter/OnFootMover.h"
 
 namespace bl {
@@ -16,7 +16,7 @@ struct ShooterEnemyKit {
 
     State state = State::Idle;
     OnFootMover mover;
-    KitRandom random;
+    Random64 random{1};
     Ref<ShooterPlayer> target;
     bool seesTarget = false;
     float sightTimer = 0;  // seconds to the next look

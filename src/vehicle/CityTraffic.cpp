@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/Random.h"
 #include "engine/World.h"
-#include "generators/CityRandom.h"
 #include "generators/Footprint.h"
 #include "generators/RoadMap.h"
 #include "look/MeshRenderer.h"
@@ -57,7 +57,7 @@ void CityTraffic::awake() {
             clear.push_back(footprintOf(*o, Vec3(0), clearance, clearance));
 
     const std::vector<std::string>& names = models.empty() ? defaultModels() : models;
-    CityRandom random(static_cast<uint32_t>(seed));
+    Random32 random = Random32::spread(static_cast<uint32_t>(seed));
     const auto roadCount = static_cast<uint32_t>(roads->roads().size());
     for (int32_t i = 0; i < count; ++i) {
         for (int attempt = 0; attempt < kTries; ++attempt) {

@@ -272,7 +272,7 @@ void TrafficDriver::fixedUpdate() {
         return;
     }
     if (!placed_) {
-        random_ = CityRandom(static_cast<uint32_t>(seed));
+        random_ = Random32::spread(static_cast<uint32_t>(seed));
         findPlace(position, forward);
     }
     // On to the next stretch of lane once past this one's end, or once round its corner.

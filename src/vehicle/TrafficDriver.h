@@ -6,8 +6,8 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/Registry.h"
-#include "generators/CityRandom.h"
 #include "generators/RoadMap.h"
 #include "packages/physics/RigidBody.h"
 
@@ -68,7 +68,7 @@ private:
     bool sirenNear(const Vec3& position) const;
 
     std::shared_ptr<const RoadMap> roads_;
-    CityRandom random_{1};
+    Random32 random_ = Random32::spread(1);
     bool placed_ = false;
     Leg leg_, next_;
     float offset_ = 0.0f;
