@@ -34,6 +34,15 @@ std::string assetFolder(const std::string& dataDir) {
     return bl::sceneFolder(dataDir).parent_path().string();
 }
 
+// The files a run reads, which its recording must not overwrite.
+std::vector<std::pair<std::string, std::filesystem::path>> runReads(const bl::CommandLine& cl,
+                                                                    const std::string& dataDir) {
+    return {{"the script", cl.script == "-" ? std::string() : cl.script},
+            {"the preference file", cl.prefsFile},
+            {"the game's data", assetFolder(dataDir)},
+            {"the game's program", "/proc/self/exe"}};
+}
+
 // A driver script, headless or (--window) against the drawn game.
 int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
     std::ifstream file;
@@ -52,10 +61,11 @@ int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
     if (!cl.recordFile.empty()) {
         std::string error;
         recorder = bl::InputRecorder::open(
-            cl.recordFile, {cl.seed, bl::sceneFolder(dataDir), app.store().entries()}, error);
+            cl.recordFile, {cl.seed, bl::sceneFolder(dataDir), app.store().entries()}, error,
+            runReads(cl, dataDir));
         if (!recorder) {
             std::cerr << "bluelight: " << error << '\n';
-            return bl::ScriptRunner::kErrorStatus;
+            return 1;
         }
         runner.setRecorder(recorder.get());
     }
@@ -74,6 +84,8 @@ int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
     int status = runner.run(script);
     // The run ends before the window goes: its last frame may still be drawing into it.
     app.endRun();
+    // A recording asked for and not written is a failed run.
+    if (recorder && !recorder->finish() && status == 0) status = 1;
     return status;
 }
 
@@ -85,12 +97,16 @@ int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
                   << '\n';
         return bl::ScriptRunner::kErrorStatus;
     }
+    if (recording->cutShort)
+        std::cerr << "bluelight: the recording " << cl.replayFile
+                  << " was cut short (no end line): it plays up to its last whole frame, "
+                  << recording->frames << " frames\n";
     bl::Transcript transcript(std::cout);
     bl::GameApp app({dataDir, {}, recording->seed}, transcript);
     for (const auto& [key, value] : recording->prefs) app.store().setInt(key, value);
     bl::AdOverlay::setPlayerPresent(recording->playerPresent);
     bl::ScriptRunner runner(app, transcript, std::cerr);
-    const int status = bl::replayRecording(*recording, runner);
+    const int status = bl::replayRecording(*recording, runner, std::cerr);
     transcript.flush();
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace bl {
@@ -80,6 +81,50 @@ TEST(InputTest, EveryQueuedEventReachesTheListenerInOrder) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], InputEvent::Kind::PointerMove);
     EXPECT_EQ(seen[1], InputEvent::Kind::KeyDown);
+}
+
+TEST(InputTest, NumbersFromOutsideAreClampedToTheirRangesOrDropped) {
+    using K = InputEvent::Kind;
+    constexpr float kHuge = 3.4e38f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        InputEvent event;
+        bool kept;
+        float x, y;
+    };
+    const Case cases[] = {
+        {{K::PointerMove, 0, -kHuge, kHuge, {}},
+         true,
+         -Input::kMaxPointerMove,
+         Input::kMaxPointerMove},
+        {{K::PointerMove, 0, 2.5f, -1, {}}, true, 2.5f, -1},
+        {{K::PointerPosition, 0, kHuge, -kHuge, {}},
+         true,
+         Input::kMaxPosition,
+         -Input::kMaxPosition},
+        {{K::TouchDown, 3, 640, kHuge, {}}, true, 640, Input::kMaxPosition},
+        {{K::Tilt, 0, -1e30f, 0, {}}, true, -Input::kMaxTilt, 0},
+        {{K::Tilt, 0, 12.5f, 0, {}}, true, 12.5f, 0},
+        {{K::PointerMove, 0, nan, 0, {}}, false, 0, 0},
+        {{K::PointerPosition, 0, 0, inf, {}}, false, 0, 0},
+        {{K::Tilt, 0, -inf, 0, {}}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Input input;
+        std::vector<InputEvent> heard;
+        input.setListener([&](const InputEvent& e) { heard.push_back(e); });
+        input.queue(c.event);
+        ASSERT_EQ(heard.size(), c.kept ? 1u : 0u) << c.event.x;
+        if (!c.kept) continue;
+        EXPECT_EQ(heard[0].x, c.x);
+        EXPECT_EQ(heard[0].y, c.y);
+    }
+    // Many moves in one frame add up to a movement within range, never to infinity.
+    Input input;
+    for (int i = 0; i < 10; ++i) input.queuePointerMove(-kHuge, 0);
+    input.sample();
+    EXPECT_EQ(input.axis("Mouse X"), -Input::kMaxPointerMove);
 }
 
 }  // namespace

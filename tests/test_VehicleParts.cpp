@@ -31,6 +31,32 @@ TEST(SirenLightBar, LampsTakeTurnsWhileTheLightsAreOnAndHoldWhenOff) {
     EXPECT_EQ(bar->left, held);
 }
 
+TEST(SirenLightBar, BlinksSoundlyAtAnyFiniteGameTime) {
+    // Game time grows with the time scale; the lamps must read any finite clock.
+    struct Case {
+        double gameTime;
+        float interval;
+        int left;  // -1: either lamp, as long as one is lit
+    };
+    const Case cases[] = {
+        {0.3, 0.25f, 0},   {0.6, 0.25f, 1},  {3e18, 0.25f, 1}, {3e18 + 1024, 0.25f, 1},
+        {1e300, 0.25f, 1}, {1e308, 0.5f, 1}, {2.5, 3e38f, 1},  {1.0, 1e-30f, -1},
+    };
+    for (const Case& c : cases) {
+        World world;
+        SceneObject& lights = world.createObject("SirenLights");
+        auto* bar = lights.addComponent<SirenLightBar>();
+        bar->interval = c.interval;
+        world.activate(lights);
+        world.setTimeScale(c.gameTime);
+        world.step(1.0);
+        if (c.left >= 0) {
+            EXPECT_EQ(bar->left, c.left == 1) << c.gameTime;
+        }
+        EXPECT_NE(bar->left, bar->right) << c.gameTime;
+    }
+}
+
 TEST(DrivingCamera, FollowsTheDrivenVehicleFromBehindSmoothly) {
     resetDrivingControls();
     World world;

@@ -39,7 +39,7 @@ const char* CommandLine::usage() {
            "               (default: the game's own)\n"
            "--record FILE  (the game in a window, or --headless) every input of the run with its\n"
            "               frame and frame time, for --replay FILE to play back headless: same\n"
-           "               build, same result\n"
+           "               build, same result (written to FILE.part until the run ends)\n"
            "--autoplay     the game in a window played by the autoplay, level after level (Esc\n"
            "               leaves)\n"
            "\n"

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "driver/Reference.h"
+#include "engine/Clock.h"
 #include "engine/ValueText.h"
 
 namespace bl {
@@ -90,8 +91,9 @@ std::string realSeconds(ScriptCommand& c) {
 }
 
 std::string frameDuration(ScriptCommand& c) {
+    // A frame of ages would leap the clocks past what any timer of the game can count.
     auto value = c.argCount() == 1 ? ValueText::readNumber(c.arg(0)) : std::nullopt;
-    return value && *value > 0 ? "" : usage(c, "S (more than 0)");
+    return value && Time::isFrameLength(*value) ? "" : usage(c, "S (more than 0, at most 10)");
 }
 
 std::string oneReference(ScriptCommand& c) {

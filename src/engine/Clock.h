@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace bl {
@@ -17,6 +18,13 @@ struct Clock {
 
 // The current world's clock, for game code.
 namespace Time {
+// The longest frame a run may take, in real seconds. The window caps its frames at 0.1 s; a
+// script's `dt` or a recording asking for more than this is refused, not played.
+constexpr double kMaxFrameSeconds = 10.0;
+// Whether `dt` is a frame length a run can take: finite, above 0, at most kMaxFrameSeconds.
+inline bool isFrameLength(double dt) {
+    return std::isfinite(dt) && dt > 0 && dt <= kMaxFrameSeconds;
+}
 // The length of one physics step, in game time.
 constexpr double fixedDeltaTime() {
     return 0.02;

@@ -1,5 +1,8 @@
 #include "engine/Input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace bl {
 
 float Input::axis(std::string_view name) const {
@@ -41,7 +44,20 @@ bool Input::keyWentUp(std::string_view key) const {
     return k && k->wentUp;
 }
 
+bool Input::settle(InputEvent& e) {
+    using K = InputEvent::Kind;
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) return false;
+    float limit = kMaxPosition;
+    if (e.kind == K::PointerMove) limit = kMaxPointerMove;
+    if (e.kind == K::Tilt) limit = kMaxTilt;
+    e.x = std::clamp(e.x, -limit, limit);
+    e.y = std::clamp(e.y, -limit, limit);
+    return true;
+}
+
 void Input::queue(InputEvent event) {
+    // Checked before the recorder hears it: a replay plays what the game saw.
+    if (!settle(event)) return;
     if (listener_) listener_(event);
     pending_.push_back(std::move(event));
 }
@@ -56,8 +72,9 @@ void Input::apply(const InputEvent& e) {
             up_ = true;
             break;
         case K::PointerMove:
-            dx_ += e.x;
-            dy_ += e.y;
+            // Many moves in one frame still add up to a movement within range.
+            dx_ = std::clamp(dx_ + e.x, -kMaxPointerMove, kMaxPointerMove);
+            dy_ = std::clamp(dy_ + e.y, -kMaxPointerMove, kMaxPointerMove);
             break;
         case K::PointerPosition:
             px_ = e.x;

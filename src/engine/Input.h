@@ -35,6 +35,15 @@ struct InputEvent {
 class Input {
 public:
     static constexpr std::size_t kMaxFingers = 10;
+    // The ranges every event's numbers are clamped to as it is queued, whoever reports it (the
+    // window, the page, a recording, a script): canvas positions, a pointer axis's movement,
+    // the device's lean in degrees.
+    static constexpr float kMaxPosition = 1e6f;
+    static constexpr float kMaxPointerMove = 1e4f;
+    static constexpr float kMaxTilt = 180.0f;
+    // `event` with its numbers clamped to their ranges; false (and nothing queued) when one is
+    // not a number at all.
+    static bool settle(InputEvent& event);
 
     struct Finger {
         int32_t id = -1;  // -1: the slot is free
@@ -67,7 +76,7 @@ public:
     // The fingers on the screen this frame (and those lifted this frame, with wentUp).
     const std::array<Finger, kMaxFingers>& fingers() const { return fingers_; }
 
-    // ---- what the platform reports, before the next frame ----
+    // ---- what the platform reports, before the next frame (settled: see settle()) ----
     void queue(InputEvent event);
     void queuePointerDown() { queue({InputEvent::Kind::PointerDown, 0, 0, 0, {}}); }
     void queuePointerUp() { queue({InputEvent::Kind::PointerUp, 0, 0, 0, {}}); }

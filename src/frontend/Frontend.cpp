@@ -153,7 +153,10 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
     std::unique_ptr<InputRecorder> recorder;
     if (!play.recordFile.empty()) {
         recorder = InputRecorder::open(
-            play.recordFile, {1, sceneFolder(dataDir), app.store().entries(), true}, error);
+            play.recordFile, {1, sceneFolder(dataDir), app.store().entries(), true}, error,
+            {{"the preference file", prefs},
+             {"the game's data", dataDir},
+             {"the game's program", "/proc/self/exe"}});
         if (!recorder) {
             std::cerr << "bluelight: " << error << '\n';
             return 1;
@@ -227,9 +230,9 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         if (spent < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - spent) * 1000) + 1);
     }
     app.endRun();
-    if (recorder) recorder->finish();
+    const bool recorded = !recorder || recorder->finish();
     transcript.flush();
-    return 0;
+    return recorded ? 0 : 1;
 }
 
 }  // namespace bl

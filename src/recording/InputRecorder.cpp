@@ -1,6 +1,12 @@
 #include "recording/InputRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "engine/World.h"
@@ -30,16 +36,67 @@ std::string oneLine(std::string_view text) {
 
 }  // namespace
 
-InputRecorder::InputRecorder(const std::filesystem::path& file) : file_(file) {}
+InputRecorder::InputRecorder(const std::filesystem::path& file)
+    : file_(file), part_(partFile(file)) {}
+
+std::filesystem::path InputRecorder::partFile(const std::filesystem::path& file) {
+    std::filesystem::path part = file;
+    part += ".part";
+    return part;
+}
+
+std::string InputRecorder::clash(const std::filesystem::path& file, const Reads& reads) {
+    std::error_code ec;
+    // Links followed and the names made plain, so that another spelling is the same place.
+    auto plain = [&](const std::filesystem::path& path) {
+        std::filesystem::path out = std::filesystem::weakly_canonical(path, ec).lexically_normal();
+        return out.filename().empty() ? out.parent_path() : out;
+    };
+    const std::filesystem::path where = plain(file);
+    for (const auto& [what, read] : reads) {
+        if (read.empty()) continue;
+        const std::filesystem::path place = plain(read);
+        bool same = where == place || std::filesystem::equivalent(file, read, ec);
+        if (!same && std::filesystem::is_directory(place, ec)) {
+            const auto [end, _] =
+                std::mismatch(place.begin(), place.end(), where.begin(), where.end());
+            same = end == place.end();
+        }
+        if (same)
+            return "the recording " + file.string() + " would overwrite " + what +
+                   " the run reads (" + read.string() + ")";
+    }
+    return "";
+}
 
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::filesystem::path& file,
-                                                   const Start& start, std::string& error) {
+                                                   const Start& start, std::string& error,
+                                                   const Reads& reads) {
     std::unique_ptr<InputRecorder> r(new InputRecorder(file));
-    r->out_.open(file, std::ios::binary | std::ios::trunc);
-    if (!r->out_) {
-        error = "cannot write the recording " + file.string();
+    r->finished_ = true;  // until it is open: nothing to finish, nothing more to say
+    for (const auto& place : {file, r->part_}) {
+        error = clash(place, reads);
+        if (!error.empty()) return nullptr;
+    }
+    std::error_code ec;
+    // Only a regular file is ever replaced: a device or a folder is no place for a recording.
+    const auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "cannot write the recording " + file.string() + ": it is not a regular file";
         return nullptr;
     }
+    // A part file left by a run that was killed goes; a link there is removed, not followed.
+    const auto partStatus = std::filesystem::symlink_status(r->part_, ec);
+    if (std::filesystem::is_regular_file(partStatus) || std::filesystem::is_symlink(partStatus))
+        std::filesystem::remove(r->part_, ec);
+    const int fd =
+        ::open(r->part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 || !(r->out_ = ::fdopen(fd, "wb"))) {
+        error = "cannot write the recording " + file.string() + " (" + std::strerror(errno) + ")";
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
+    r->finished_ = false;
     r->write(InputRecording::kMagic);
     r->write("build " + InputRecording::buildId());
     r->write("data " + InputRecording::dataId(start.sceneDir));
@@ -47,6 +104,7 @@ std::unique_ptr<InputRecorder> InputRecorder::open(const std::filesystem::path& 
     if (start.playerPresent) r->write("player present");
     for (const auto& [key, value] : start.prefs)
         r->write("pref " + std::to_string(value) + " " + oneLine(key));
+    r->flush();
     return r;
 }
 
@@ -54,16 +112,21 @@ InputRecorder::~InputRecorder() {
     finish();
 }
 
+void InputRecorder::fail(const std::string& why) {
+    if (problem_.empty()) problem_ = why;
+}
+
 void InputRecorder::write(const std::string& line) {
-    if (finished_) return;
+    if (finished_ || !problem_.empty()) return;
     checksum_.add(line);
     checksum_.add("\n");
-    out_ << line << '\n';
-    if (!out_ && !failed_) {
-        failed_ = true;
-        std::cerr << "bluelight: the recording " << file_.string()
-                  << " could not be written; it will not replay\n";
-    }
+    if (std::fputs(line.c_str(), out_) == EOF || std::fputc('\n', out_) == EOF)
+        fail(std::strerror(errno));
+}
+
+void InputRecorder::flush() {
+    flushedAt_ = std::chrono::steady_clock::now();
+    if (problem_.empty() && std::fflush(out_) != 0) fail(std::strerror(errno));
 }
 
 std::string InputRecorder::prefix() const {
@@ -119,21 +182,31 @@ void InputRecorder::event(const InputEvent& e) {
 void InputRecorder::appPause(bool background) {
     write(prefix() + "app " + (background ? "background" : "foreground"));
     // The app may be killed in the background: what was recorded so far is on disk.
-    if (background) out_.flush();
+    if (background) flush();
 }
 
 void InputRecorder::frame(double dt) {
     write(prefix() + "frame " + exact(dt, 17));
     ++frames_;
+    // A run that is killed loses at most its last second.
+    if (std::chrono::steady_clock::now() - flushedAt_ >= std::chrono::seconds(1)) flush();
 }
 
-void InputRecorder::finish() {
-    if (finished_) return;
+bool InputRecorder::finish() {
+    if (finished_) return problem_.empty();
     write("end " + std::to_string(frames_) + " " + checksum_.hex());
+    flush();
     finished_ = true;
-    out_.flush();
-    if (!out_ && !failed_)
-        std::cerr << "bluelight: the recording " << file_.string() << " could not be written\n";
+    if (std::fclose(out_) != 0) fail(std::strerror(errno));
+    out_ = nullptr;
+    std::error_code ec;
+    if (problem_.empty() && std::rename(part_.c_str(), file_.c_str()) != 0)
+        fail(std::strerror(errno));
+    if (problem_.empty()) return true;
+    std::filesystem::remove(part_, ec);
+    std::cerr << "bluelight: the recording " << file_.string() << " could not be written ("
+              << problem_ << ")\n";
+    return false;
 }
 
 }  // namespace bl

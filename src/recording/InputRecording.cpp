@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <istream>
 #include <limits>
 
+#include "engine/Clock.h"
 #include "engine/ValueText.h"
 
 namespace bl {
@@ -159,6 +161,191 @@ std::string InputRecording::dataId(const std::filesystem::path& sceneDir) {
     return hex(h);
 }
 
+namespace {
+
+// One pass over a recording's file, line by line, with a memory bound of its own whatever the
+// file's size: each entry is checked and handed on, and only the header is kept.
+class RecordingScan {
+public:
+    using Entry = InputRecording::Entry;
+
+    RecordingScan(std::istream& in, InputRecording& out) : in_(in), out_(out) {}
+
+    // Reads and checks the whole file; each entry goes to `each` (stop: it returns false).
+    // "" when the file is sound (cut short or not), else why not.
+    std::string run(const std::filesystem::path& sceneDir,
+                    const std::function<bool(const Entry&)>& each, uint64_t frameLimit);
+    // The frames up to the last whole one, and whether the end line was missing.
+    uint64_t frames() const { return frames_; }
+    bool ended() const { return ended_; }
+
+private:
+    // The next whole line (ended by a line break): false at the end of the file or at a last
+    // line cut off before its break, which `partial_` then tells.
+    bool nextLine();
+    std::string fail(const std::string& why) const {
+        return "line " + std::to_string(n_) + ": " + why;
+    }
+    std::string entry(std::string_view first, std::string_view rest, Entry& e);
+
+    std::istream& in_;
+    InputRecording& out_;
+    std::string text_;
+    int n_ = 0;
+    bool partial_ = false;
+    bool tooLong_ = false;
+    bool atEnd_ = false;
+    uint64_t frames_ = 0;
+    bool ended_ = false;
+};
+
+bool RecordingScan::nextLine() {
+    text_.clear();
+    std::streambuf& buffer = *in_.rdbuf();
+    for (;;) {
+        const int c = buffer.sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            atEnd_ = true;
+            partial_ = !text_.empty();
+            return false;
+        }
+        if (c == '\n') break;
+        if (text_.size() >= InputRecording::kMaxLineBytes) {
+            tooLong_ = true;
+            return false;
+        }
+        text_.push_back(static_cast<char>(c));
+    }
+    ++n_;
+    return true;
+}
+
+std::string RecordingScan::entry(std::string_view first, std::string_view rest, Entry& e) {
+    auto frame = ValueText::readInteger(first);
+    if (!frame || *frame < 0 || static_cast<uint64_t>(*frame) != frames_)
+        return fail("damaged: frame numbers out of order");
+    e = Entry{};
+    e.frame = frames_;
+    auto [kind, what] = split(rest);
+    if (kind == "frame") {
+        auto dt = ValueText::readNumber(what);
+        // The window caps its frames; a frame of ages would leap the game's clocks.
+        if (!dt || !Time::isFrameLength(*dt))
+            return fail("damaged: a frame's duration must be above 0 and at most " +
+                        std::to_string(static_cast<int>(Time::kMaxFrameSeconds)) + " s");
+        e.kind = Entry::Kind::Frame;
+        e.dt = *dt;
+    } else if (kind == "cmd") {
+        auto [line, command] = split(what);
+        auto l = ValueText::readInteger(line);
+        if (!l || *l < 0 || *l > INT32_MAX) return fail("damaged: expected cmd LINE TEXT");
+        e.kind = Entry::Kind::Command;
+        e.line = static_cast<int>(*l);
+        e.command = std::string(command);
+    } else if (kind == "event") {
+        auto event = readEvent(what);
+        if (!event) return fail("damaged: not an input event: " + std::string(what));
+        e.kind = Entry::Kind::Event;
+        e.event = std::move(*event);
+    } else if (kind == "app" && (what == "background" || what == "foreground")) {
+        e.kind = Entry::Kind::AppPause;
+        e.background = what == "background";
+    } else {
+        return fail("damaged: unknown entry " + std::string(kind));
+    }
+    return "";
+}
+
+std::string RecordingScan::run(const std::filesystem::path& sceneDir,
+                               const std::function<bool(const Entry&)>& each, uint64_t frameLimit) {
+    const std::string cutBeforeFirst = "cut short before its first frame: nothing to replay";
+    InputRecording::Checksum checksum;
+    auto header = [&](const char* key) -> std::optional<std::string> {
+        if (!nextLine()) return std::nullopt;
+        checksum.add(text_);
+        checksum.add("\n");
+        auto [word, rest] = split(text_);
+        if (word != key) return std::nullopt;
+        return std::string(rest);
+    };
+    if (!nextLine()) {
+        if (!partial_ && !tooLong_) return "empty";
+        if (!tooLong_ && std::string_view(InputRecording::kMagic).starts_with(text_))
+            return cutBeforeFirst;
+        return "not a recording of this game's input (or of another version of the format)";
+    }
+    if (text_ != InputRecording::kMagic)
+        return "not a recording of this game's input (or of another version of the format)";
+    checksum.add(text_);
+    checksum.add("\n");
+    auto build = header("build");
+    if (!build && atEnd_) return cutBeforeFirst;
+    if (!build) return fail("damaged: expected the build");
+    if (*build != InputRecording::buildId())
+        return fail("recorded by another build of the game (" + *build + "; this one is " +
+                    InputRecording::buildId() + ")");
+    auto data = header("data");
+    if (!data && atEnd_) return cutBeforeFirst;
+    if (!data) return fail("damaged: expected the scene data's id");
+    if (*data != InputRecording::dataId(sceneDir))
+        return fail("recorded with other scene files than those in " + sceneDir.string());
+    auto seed = header("seed");
+    if (!seed && atEnd_) return cutBeforeFirst;
+    auto seedValue = seed ? ValueText::readInteger(*seed) : std::nullopt;
+    if (!seedValue || *seedValue < 0) return fail("damaged: expected the seed");
+    out_.seed = static_cast<uint64_t>(*seedValue);
+
+    bool begun = false;
+    std::size_t prefBytes = 0;
+    Entry e;
+    while (nextLine()) {
+        if (ended_) return fail("damaged: text after the end");
+        auto [first, rest] = split(text_);
+        if (first == "end") {
+            const auto w = words(rest);
+            auto count = w.size() == 2 ? ValueText::readInteger(w[0]) : std::nullopt;
+            if (!count || *count < 0 || static_cast<uint64_t>(*count) != frames_)
+                return fail("damaged: the end does not count the frames above");
+            if (w[1] != checksum.hex()) return fail("damaged: the checksum does not match");
+            ended_ = true;
+            continue;
+        }
+        checksum.add(text_);
+        checksum.add("\n");
+        if (first == "player") {
+            if (rest != "present" || begun || !out_.prefs.empty())
+                return fail("damaged: expected player present before the preferences");
+            out_.playerPresent = true;
+            continue;
+        }
+        if (first == "pref") {
+            if (begun) return fail("damaged: a preference after the run began");
+            auto [value, key] = split(rest);
+            auto v = ValueText::readInteger(value);
+            if (!v || *v < INT32_MIN || *v > INT32_MAX || key.empty())
+                return fail("damaged: expected pref VALUE KEY");
+            prefBytes += key.size() + sizeof(std::pair<std::string, int32_t>);
+            if (prefBytes > InputRecording::kMaxPrefBytes)
+                return fail("damaged: more preferences than a game keeps");
+            out_.prefs.emplace_back(std::string(key), static_cast<int32_t>(*v));
+            continue;
+        }
+        begun = true;
+        const std::string why = entry(first, rest, e);
+        if (!why.empty()) return why;
+        if (e.kind == Entry::Kind::Frame) ++frames_;
+        if (each && !each(e)) return "";
+        if (e.kind == Entry::Kind::Frame && frames_ >= frameLimit) return "";
+    }
+    if (tooLong_)
+        return "line " + std::to_string(n_ + 1) + ": damaged: longer than " +
+               std::to_string(InputRecording::kMaxLineBytes) + " bytes";
+    if (!ended_ && frames_ == 0) return cutBeforeFirst;
+    return "";
+}
+
+}  // namespace
+
 std::optional<InputRecording> InputRecording::read(const std::filesystem::path& file,
                                                    const std::filesystem::path& sceneDir,
                                                    std::string& error) {
@@ -177,112 +364,36 @@ std::optional<InputRecording> InputRecording::read(const std::filesystem::path& 
         return std::nullopt;
     }
     InputRecording out;
-    Checksum checksum;
-    std::string text;
-    int n = 0;
-    auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(n) + ": " + why;
-        return std::nullopt;
-    };
-    auto header = [&](const char* key) -> std::optional<std::string> {
-        if (!std::getline(in, text)) return std::nullopt;
-        ++n;
-        checksum.add(text);
-        checksum.add("\n");
-        auto [word, rest] = split(text);
-        if (word != key) return std::nullopt;
-        return std::string(rest);
-    };
-    if (!std::getline(in, text) || text != kMagic) {
-        error = "not a recording of this game's input (or of another version of the format)";
-        return std::nullopt;
-    }
-    n = 1;
-    checksum.add(text);
-    checksum.add("\n");
-    auto build = header("build");
-    if (!build) return fail("damaged: expected the build");
-    if (*build != buildId())
-        return fail("recorded by another build of the game (" + *build + "; this one is " +
-                    buildId() + ")");
-    auto data = header("data");
-    if (!data) return fail("damaged: expected the scene data's id");
-    if (*data != dataId(sceneDir))
-        return fail("recorded with other scene files than those in " + sceneDir.string());
-    auto seed = header("seed");
-    auto seedValue = seed ? ValueText::readInteger(*seed) : std::nullopt;
-    if (!seedValue || *seedValue < 0) return fail("damaged: expected the seed");
-    out.seed = static_cast<uint64_t>(*seedValue);
-
-    uint64_t frames = 0;
-    bool ended = false;
-    while (std::getline(in, text)) {
-        ++n;
-        if (ended) return fail("damaged: text after the end");
-        auto [first, rest] = split(text);
-        if (first == "end") {
-            const auto w = words(rest);
-            auto count = w.size() == 2 ? ValueText::readInteger(w[0]) : std::nullopt;
-            if (!count || *count < 0 || static_cast<uint64_t>(*count) != frames)
-                return fail("damaged: the end does not count the frames above");
-            if (w[1] != checksum.hex()) return fail("damaged: the checksum does not match");
-            ended = true;
-            continue;
-        }
-        checksum.add(text);
-        checksum.add("\n");
-        if (first == "player") {
-            if (rest != "present" || !out.entries.empty() || !out.prefs.empty())
-                return fail("damaged: expected player present before the preferences");
-            out.playerPresent = true;
-            continue;
-        }
-        if (first == "pref") {
-            if (!out.entries.empty()) return fail("damaged: a preference after the run began");
-            auto [value, key] = split(rest);
-            auto v = ValueText::readInteger(value);
-            if (!v || *v < INT32_MIN || *v > INT32_MAX || key.empty())
-                return fail("damaged: expected pref VALUE KEY");
-            out.prefs.emplace_back(std::string(key), static_cast<int32_t>(*v));
-            continue;
-        }
-        auto frame = ValueText::readInteger(first);
-        if (!frame || *frame < 0 || static_cast<uint64_t>(*frame) != frames)
-            return fail("damaged: frame numbers out of order");
-        Entry e;
-        e.frame = frames;
-        auto [kind, what] = split(rest);
-        if (kind == "frame") {
-            auto dt = ValueText::readNumber(what);
-            if (!dt || !(*dt > 0)) return fail("damaged: a frame's duration must be above 0");
-            e.kind = Entry::Kind::Frame;
-            e.dt = *dt;
-            ++frames;
-        } else if (kind == "cmd") {
-            auto [line, command] = split(what);
-            auto l = ValueText::readInteger(line);
-            if (!l || *l < 0 || *l > INT32_MAX) return fail("damaged: expected cmd LINE TEXT");
-            e.kind = Entry::Kind::Command;
-            e.line = static_cast<int>(*l);
-            e.command = std::string(command);
-        } else if (kind == "event") {
-            auto event = readEvent(what);
-            if (!event) return fail("damaged: not an input event: " + std::string(what));
-            e.kind = Entry::Kind::Event;
-            e.event = std::move(*event);
-        } else if (kind == "app" && (what == "background" || what == "foreground")) {
-            e.kind = Entry::Kind::AppPause;
-            e.background = what == "background";
-        } else {
-            return fail("damaged: unknown entry " + std::string(kind));
-        }
-        out.entries.push_back(std::move(e));
-    }
-    if (!ended) {
-        error = "cut short (no end line): damaged, or the recording run did not finish";
-        return std::nullopt;
-    }
+    RecordingScan scan(in, out);
+    error = scan.run(sceneDir, {}, std::numeric_limits<uint64_t>::max());
+    if (!error.empty()) return std::nullopt;
+    out.frames = scan.frames();
+    out.cutShort = !scan.ended();
+    out.file_ = file;
+    out.sceneDir_ = sceneDir;
     return out;
+}
+
+bool InputRecording::play(const std::function<bool(const Entry&)>& each, std::string& error) const {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    InputRecording again;
+    RecordingScan scan(in, again);
+    bool stopped = false;
+    error = scan.run(
+        sceneDir_,
+        [&](const Entry& e) {
+            stopped = !each(e);
+            return !stopped;
+        },
+        // A finished recording plays to its end (driver lines may follow the last frame).
+        cutShort ? frames : std::numeric_limits<uint64_t>::max());
+    if (error.empty() && !stopped && scan.frames() != frames)
+        error = "changed while it was replayed";
+    return error.empty();
 }
 
 }  // namespace bl

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,13 +46,22 @@ public:
     uint64_t seed = 1;
     bool playerPresent = false;
     std::vector<std::pair<std::string, int32_t>> prefs;
-    std::vector<Entry> entries;
+    uint64_t frames = 0;    // the whole frames it plays
+    bool cutShort = false;  // no end line (its run was killed): it plays up to its last frame
 
-    // The whole file, checked: nullopt with one line saying why when it is damaged or was made
-    // by another build or with other scene data.
+    // The whole file, checked as it is read, line by line: nullopt with one line saying why
+    // when it is empty, damaged or was made by another build or with other scene data. Its
+    // entries are not kept (a recording may be as long as a run); play() reads them again.
     static std::optional<InputRecording> read(const std::filesystem::path& file,
                                               const std::filesystem::path& sceneDir,
                                               std::string& error);
+    // Each entry in order, read again from the file, up to the last whole frame; stops early
+    // when `each` returns false. False with `error` when the file has changed since read().
+    bool play(const std::function<bool(const Entry&)>& each, std::string& error) const;
+
+    // A line longer than this, or preferences of more bytes than this, are damage.
+    static constexpr std::size_t kMaxLineBytes = 64 << 10;
+    static constexpr std::size_t kMaxPrefBytes = 1 << 20;
 
     static constexpr const char* kMagic = "bluelight input recording 1";
 
@@ -66,6 +76,9 @@ public:
         std::string hex() const;
     };
     static std::string hex(uint64_t value);
+
+private:
+    std::filesystem::path file_, sceneDir_;
 };
 
 }  // namespace bl

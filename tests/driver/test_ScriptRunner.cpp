@@ -283,7 +283,8 @@ TEST(ScriptRunner, LinesThatNameWhatDoesNotExistStopTheRun) {
         {"set DriverProbe.stats[5].speed 1\nboot Probe",
          "line 1: DriverProbe.stats[5] is out of range (length 2) on /Probe"},
         {"get new:Enemy", "only for the other party of trigger and collide"},
-        {"dt 0", "usage: dt S (more than 0)"},
+        {"dt 0", "usage: dt S (more than 0, at most 10)"},
+        {"dt 3e18", "usage: dt S (more than 0, at most 10)"},
         {"boot Probe\nframes 20000000", "at most 10000000 frames at a time"},
     };
     for (const Case& c : cases) {
