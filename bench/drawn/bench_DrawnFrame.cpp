@@ -93,7 +93,7 @@ struct DrawnGame {
 };
 
 void run(benchmark::State& state, const View& view, int stage, int width, int height, float scale,
-         Renderer::Antialiasing antialiasing) {
+         Renderer::Antialiasing antialiasing, int shadows) {
     DrawnGame game(view, width, height);
     if (!game.window) {
         state.SkipWithError("no offscreen window");
@@ -104,6 +104,7 @@ void run(benchmark::State& state, const View& view, int stage, int width, int he
     Renderer& renderer = game.window->renderer();
     renderer.setViewScale(scale);
     renderer.setAntialiasing(antialiasing);
+    renderer.setShadows(shadows);
     DrawList list;
     int calls = 0;
     int frames = 0;
@@ -137,11 +138,11 @@ void run(benchmark::State& state, const View& view, int stage, int width, int he
 }
 
 void add(const std::string& name, const View& view, int stage, int width, int height, float scale,
-         Renderer::Antialiasing antialiasing = Renderer::Antialiasing::Fxaa) {
+         Renderer::Antialiasing antialiasing = Renderer::Antialiasing::Fxaa, int shadows = 1024) {
     benchmark::RegisterBenchmark(
         name.c_str(),
-        [&view, stage, width, height, scale, antialiasing](benchmark::State& state) {
-            run(state, view, stage, width, height, scale, antialiasing);
+        [&view, stage, width, height, scale, antialiasing, shadows](benchmark::State& state) {
+            run(state, view, stage, width, height, scale, antialiasing, shadows);
         })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -165,6 +166,11 @@ void registerAll() {
             Renderer::Antialiasing::None);
         add("DrawnFrame/PictureMsaa/" + name, view, 2, 1280, 720, 1.0f,
             Renderer::Antialiasing::Msaa);
+        // What the sun's shadows cost: none, and a larger map.
+        add("DrawnFrame/PictureNoShadows/" + name, view, 2, 1280, 720, 1.0f,
+            Renderer::Antialiasing::Fxaa, 0);
+        add("DrawnFrame/PictureShadows2048/" + name, view, 2, 1280, 720, 1.0f,
+            Renderer::Antialiasing::Fxaa, 2048);
     }
 }
 

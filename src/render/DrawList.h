@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 #include "render/Primitives.h"
+#include "render/ShadowFit.h"
 
 namespace bl {
 
@@ -30,6 +31,7 @@ struct DrawList {
     glm::mat4 viewProjection{1.0f};
     Vec3 eye{0, 0, 0};
     float farClip = 1000.0f;
+    ViewSlice view;  // the camera's view, for fitting the sun's shadows to it
 
     Vec3 sunDirection{0, -1, 0};
     Vec3 sunColour{1, 1, 1};

@@ -23,6 +23,7 @@ bool Renderer::init(std::string& error) {
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples_ = std::min(static_cast<int>(samples), 4);
+    scene_.setShadows(1024, 70.0f);
     return true;
 }
 
@@ -44,8 +45,9 @@ void Renderer::draw(World& world) {
         maxSamples_ = 0;
     }
     if (!msaa && !view_.prepare(viewWidth, viewHeight, 0)) return;
+    drawCalls_ = scene_.drawShadows(list_);
     view_.bindForDrawing();
-    drawCalls_ = scene_.draw(list_, viewWidth, viewHeight);
+    drawCalls_ += scene_.draw(list_, viewWidth, viewHeight);
     view_.resolve();
     composite_.draw(view_, list_.grade, antialiasing_ != Antialiasing::None && !msaa, width,
                     height);

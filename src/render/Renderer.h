@@ -45,6 +45,8 @@ public:
     enum class Antialiasing { None, Fxaa, Msaa };
     void setAntialiasing(Antialiasing mode) { antialiasing_ = mode; }
     Antialiasing antialiasing() const { return antialiasing_; }
+    // The sun's shadow map's size in texels square; 0: no shadows.
+    void setShadows(int resolution) { scene_.setShadows(resolution, 70.0f); }
     // The samples per pixel a multisampled view gets here (0: the context has none).
     int msaaSamples() const { return maxSamples_; }
 

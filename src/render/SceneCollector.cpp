@@ -113,6 +113,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     out.viewProjection = projection * view;
     out.eye = position;
     out.farClip = farClip;
+    out.view = {position, forward, up, fov, std::max(aspect, 0.01f), nearClip, farClip};
     const Frustum frustum(out.viewProjection);
 
     world.findAll(typeid(MeshRenderer), meshes_);
