@@ -13,6 +13,7 @@ void SceneLook::registerClass(Registry& r) {
         .field("fogEnd", &SceneLook::fogEnd)
         .field("ground", &SceneLook::ground)
         .field("groundColour", &SceneLook::groundColour)
+        .field("lights", &SceneLook::lights)
         .field("exposure", &SceneLook::exposure)
         .field("contrast", &SceneLook::contrast)
         .field("saturation", &SceneLook::saturation)

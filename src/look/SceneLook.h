@@ -23,6 +23,8 @@ public:
     float fogEnd = 900.0f;
     bool ground = true;  // an endless flat ground at y = 0
     Vec3 groundColour{0.47f, 0.62f, 0.36f};
+    // How much lit windows, shop fronts and street lamps glow: 0 by day, 1 at night.
+    float lights = 0.0f;
     // The colour grade of the drawn picture.
     float exposure = 1.0f;
     float contrast = 1.0f;

@@ -10,6 +10,12 @@
 
 namespace bl {
 
+// The renderer's own surfaces, after the scene's (Surface): the pavement it lays beside each
+// road, and the endless ground.
+constexpr int kPavementSurface = 8;
+constexpr int kGroundSurface = 9;
+constexpr int kGlowSurface = 10;  // a pool of light on the ground under a lamp
+
 // How the drawn view's light is put on the screen: the scene's colour grade.
 struct ColourGrade {
     float exposure = 1.0f;
@@ -42,12 +48,16 @@ struct DrawList {
     bool ground = true;
     Vec3 groundColour{0.4f, 0.6f, 0.3f};
     ColourGrade grade;
+    float lights = 0.0f;  // how much lit windows and lamps glow (evening, night)
 
     std::array<std::vector<float>, kPrimitiveCount> instances;
+    // Pools of lamplight on the ground (planes, added to what is under them), when lights glow.
+    std::vector<float> glows;
     int culled = 0;  // parts left out because the camera cannot see them
 
     void clear() {
         for (auto& batch : instances) batch.clear();
+        glows.clear();
         culled = 0;
         hasCamera = false;
     }
@@ -59,7 +69,7 @@ struct DrawList {
         int calls = 1 + (hasCamera && ground ? 1 : 0);
         if (!hasCamera) return calls;
         for (const auto& batch : instances) calls += batch.empty() ? 0 : 1;
-        return calls;
+        return calls + (glows.empty() ? 0 : 1);
     }
 };
 

@@ -17,6 +17,13 @@ namespace bl {
 namespace {
 
 const Vec3 kMissingColour(1.0f, 0.0f, 1.0f);
+const Vec3 kPavementColour(0.6f, 0.59f, 0.56f);
+constexpr float kPavementWidth = 3.0f;  // on either side of a road
+constexpr float kPavementDrop = 0.03f;  // under the road, so that the road wins where they meet
+
+float surfaceOf(Surface s) {
+    return static_cast<float>(s);
+}
 
 // The six planes of the view volume, each (normal, distance) with the inside positive.
 struct Frustum {
@@ -50,7 +57,7 @@ Camera* drawingCamera(World& world, std::vector<Component*>& cameras) {
 }
 
 void addInstance(DrawList& out, const Frustum& frustum, MeshShape shape, const Vec3& position,
-                 const Quat& rotation, const Vec3& size, const Vec3& colour, Surface surface) {
+                 const Quat& rotation, const Vec3& size, const Vec3& colour, float surface) {
     if (!frustum.seesSphere(position, 0.5f * glm::length(size))) {
         ++out.culled;
         return;
@@ -60,8 +67,7 @@ void addInstance(DrawList& out, const Frustum& frustum, MeshShape shape, const V
     auto& batch = out.instances[static_cast<std::size_t>(shape)];
     const float* f = &m[0][0];
     batch.insert(batch.end(), f, f + 16);
-    batch.insert(batch.end(), {size.x, size.y, size.z, colour.x, colour.y, colour.z,
-                               static_cast<float>(surface)});
+    batch.insert(batch.end(), {size.x, size.y, size.z, colour.x, colour.y, colour.z, surface});
 }
 
 // The scene's look: an active level's own, else the first in the loaded scenes.
@@ -71,6 +77,37 @@ const SceneLook* chooseLook(World& world, std::vector<Component*>& looks) {
         if (c->enabled() && c->object().parent() && c->object().activeInHierarchy())
             return static_cast<const SceneLook*>(c);
     return looks.empty() ? nullptr : static_cast<const SceneLook*>(looks.front());
+}
+
+// A lamp high enough to light the ground gets a pool of its light under it, while lights glow.
+void addGlow(DrawList& out, const Frustum& frustum, const Vec3& at, const Vec3& colour) {
+    if (out.lights <= 0.01f || at.y < 1.4f) return;
+    float radius = std::min(2.2f * at.y, 12.0f);
+    Vec3 centre(at.x, 0.05f, at.z);
+    if (!frustum.seesSphere(centre, radius)) return;
+    out.glows.insert(out.glows.end(), {1,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       1,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       1,
+                                       0,
+                                       centre.x,
+                                       centre.y,
+                                       centre.z,
+                                       1,
+                                       2 * radius,
+                                       0,
+                                       2 * radius,
+                                       colour.x * out.lights,
+                                       colour.y * out.lights,
+                                       colour.z * out.lights,
+                                       static_cast<float>(kGlowSurface)});
 }
 
 void readLook(const SceneLook* found, DrawList& out) {
@@ -86,6 +123,7 @@ void readLook(const SceneLook* found, DrawList& out) {
     out.fogEnd = std::max(look.fogEnd, look.fogStart + 1.0f);
     out.ground = look.ground;
     out.groundColour = look.groundColour;
+    out.lights = std::clamp(look.lights, 0.0f, 1.0f);
     out.grade = {std::max(look.exposure, 0.0f), std::max(look.contrast, 0.0f),
                  std::max(look.saturation, 0.0f), look.tint, std::clamp(look.vignette, 0.0f, 2.0f)};
 }
@@ -126,20 +164,26 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         const Vec3 origin = object.position() + turn * mesh->offset;
         if (mesh->model.empty()) {
             addInstance(out, frustum, mesh->shape, origin, turn, mesh->size, mesh->colour,
-                        mesh->surface);
+                        surfaceOf(mesh->surface));
+            // A road gets a pavement on either side: one wider plane under it.
+            if (mesh->surface == Surface::Road && mesh->shape == MeshShape::Plane)
+                addInstance(out, frustum, MeshShape::Plane, origin - Vec3(0, kPavementDrop, 0),
+                            turn, mesh->size + Vec3(2.0f * kPavementWidth, 0, 0), kPavementColour,
+                            static_cast<float>(kPavementSurface));
             continue;
         }
         const ModelFile* model = models_.find(mesh->model, object);
         if (!model) {
             addInstance(out, frustum, MeshShape::Box, origin, turn, mesh->size, kMissingColour,
-                        Surface::Emissive);
+                        surfaceOf(Surface::Emissive));
             continue;
         }
         // The renderer's size scales the model as a whole.
         for (const ModelPart& part : model->parts) {
             Vec3 at = origin + turn * (part.offset * mesh->size);
             addInstance(out, frustum, part.shape, at, turn * part.rotation, part.size * mesh->size,
-                        part.colour, part.surface);
+                        part.colour, surfaceOf(part.surface));
+            if (part.surface == Surface::Emissive) addGlow(out, frustum, at, part.colour);
         }
     }
 }
