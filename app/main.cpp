@@ -9,6 +9,7 @@
 
 #include "assembly/BuildingCheck.h"
 #include "assembly/CommandLine.h"
+#include "assembly/ContactHandlerCheck.h"
 #include "assembly/GameApp.h"
 #include "assembly/Transcript.h"
 #include "audio/SoundBank.h"
@@ -114,11 +115,13 @@ int runReplay(const bl::CommandLine& cl, const std::string& dataDir) {
 int checkData(const std::string& dataDir) {
     bl::registerGameClasses(bl::Registry::instance());
     const std::string assets = assetFolder(dataDir);
-    std::string error =
-        bl::checkSceneFiles(dataDir, bl::GameApp::gameScenes(),
-                            [&](const bl::SceneBlueprint& scene, const std::string& label) {
-                                return bl::AssetFiles::checkSceneAssets(scene, label, assets);
-                            });
+    std::string error = bl::checkSceneFiles(
+        dataDir, bl::GameApp::gameScenes(),
+        [&](const bl::SceneBlueprint& scene, const std::string& label) {
+            std::string fault = bl::AssetFiles::checkSceneAssets(scene, label, assets);
+            if (fault.empty()) fault = bl::checkContactHandlers(scene, label);
+            return fault;
+        });
     if (error.empty()) error = bl::checkStartPoints(dataDir);
     if (error.empty()) error = bl::checkBuildings(dataDir);
     // Every sound description reads soundly, not only those a scene names.

@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "engine/World.h"
+#include "prefs/PreferenceStore.h"
 #include "services/AdNetwork.h"
 #include "services/Consent.h"
+#include "standins/ConsentStandIn.h"
 
 namespace bl {
 namespace {
@@ -98,6 +100,34 @@ TEST_P(AdStandInTest, TheConsentFormWaitsForAPersonsChoiceAndAScriptsNextFrame) 
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(error.has_value());
     EXPECT_EQ(view().cover, AdOverlayView::Cover::None);
+}
+
+// The player's choice is kept with the preferences, so the form is not asked again on the next
+// start; the privacy choices show the form again and keep the new choice. A script's form,
+// answered by nobody, keeps nothing.
+TEST_P(AdStandInTest, ThePlayersChoiceIsKeptAndTheSettingsCanChangeIt) {
+    const bool person = GetParam();
+    PreferenceStore store{""};  // in memory
+    PreferenceStore::setCurrent(&store);
+    ASSERT_EQ(standIn.command({"consent", "form", "shown"}, false), "");
+    EXPECT_FALSE(ConsentStandIn::answered(store));
+    Consent::current().loadAndShowConsentFormIfRequired([](std::optional<FormError>) {});
+    seconds(0.1);
+    standIn.press(AdOverlayView::Control::ConsentAccept);
+    seconds(0.1);
+    EXPECT_EQ(store.getInt(ConsentStandIn::kChoiceKey), person ? 1 : 0);
+    EXPECT_EQ(ConsentStandIn::answered(store), person);
+
+    int answers = 0;
+    Consent::current().showPrivacyOptionsForm([&](std::optional<FormError>) { ++answers; });
+    EXPECT_EQ(view().cover, AdOverlayView::Cover::ConsentForm);
+    seconds(0.1);
+    standIn.press(AdOverlayView::Control::ConsentDecline);
+    seconds(0.1);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(view().cover, AdOverlayView::Cover::None);
+    EXPECT_EQ(store.getInt(ConsentStandIn::kChoiceKey), person ? 2 : 0);
+    PreferenceStore::setCurrent(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerPresent, AdStandInTest, ::testing::Bool(),

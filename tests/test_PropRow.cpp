@@ -99,5 +99,27 @@ TEST(PropRow, OneSideAndAnEmptyListAreHonoured) {
     EXPECT_EQ(none.placed(), 0);
 }
 
+TEST(PropRow, FieldsSetPastTheirRangesMakeNoMoreThanTheLongestRow) {
+    // The loader refuses such data; a script's set reaches the fields without it.
+    struct Case {
+        float length, spacing;
+        int32_t most;
+    };
+    const Case cases[] = {
+        {1e8f, 1.0f, 2 * (5000 + 1)},
+        {3e38f, 20.0f, 2 * (250 + 1)},
+        {100.0f, 1e-30f, 0},
+        {100.0f, -5.0f, 0},
+    };
+    for (const Case& c : cases) {
+        World world;
+        PropRow& r = row(world, 1);
+        r.length = c.length;
+        r.spacing = c.spacing;
+        world.activate(r.object());
+        EXPECT_EQ(r.placed(), c.most) << c.length << " / " << c.spacing;
+    }
+}
+
 }  // namespace
 }  // namespace bl

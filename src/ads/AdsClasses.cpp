@@ -2,6 +2,7 @@
 #include "ads/AdmobAdManager.h"
 #include "ads/AdsConsentController.h"
 #include "ads/CallAds.h"
+#include "ads/PrivacyChoices.h"
 #include "engine/Registry.h"
 
 namespace bl {
@@ -10,6 +11,7 @@ void registerAdsClasses(Registry& registry) {
     AdmobAdManager::registerClass(registry);
     AdsConsentController::registerClass(registry);
     CallAds::registerClass(registry);
+    PrivacyChoices::registerClass(registry);
 }
 
 }  // namespace bl

@@ -1,6 +1,7 @@
 // Puts the game together: every registered class and every stand-in, in one place.
 #include "ads/AdsClasses.h"
 #include "cutscene/Timeline.h"
+#include "engine/AlsoShows.h"
 #include "engine/Registry.h"
 #include "engine/StandIn.h"
 #include "gameplay/GameplayClasses.h"
@@ -32,6 +33,7 @@ void registerGameClasses(Registry& registry) {
     Button::registerClass(registry);
     Timeline::registerClass(registry);
     TimedNotice::registerClass(registry);
+    AlsoShows::registerClass(registry);
     AudioSource::registerClass(registry);
     RigidBody::registerClass(registry);
     Collider::registerClass(registry);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "audio/Limiter.h"
 #include "audio/SdlMixerPort.h"
 #include "audio/SoundBank.h"
 #include "audio/SoundPlayer.h"
@@ -14,7 +15,15 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;  // about 23 ms at 44.1 kHz: short enough for a click
-constexpr int kVoices = 16;
+constexpr int kVoices = 24;
+
+// SDL_mixer's last step over the summed channels, on its audio thread.
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    auto& l = *static_cast<Limiter*>(limiter);
+    const auto frames = static_cast<std::size_t>(bytes) /
+                        (static_cast<std::size_t>(l.channels()) * sizeof(int16_t));
+    l.process(reinterpret_cast<int16_t*>(stream), frames);
+}
 
 }  // namespace
 
@@ -37,6 +46,8 @@ Mixer::Mixer(Report report) : report_(std::move(report)) {
             open_ = true;
             format_ = PcmFormat{rate, channels};
             Mix_AllocateChannels(kVoices);
+            limiter_ = std::make_unique<Limiter>(rate, channels);
+            Mix_SetPostMix(&limitMix, limiter_.get());
         }
     }
     if (!open_ && report_) report_("no sound (" + why + "); the game plays silent");
@@ -47,6 +58,7 @@ Mixer::~Mixer() {
     player_.reset();
     port_.reset();
     bank_.reset();
+    if (limiter_) Mix_SetPostMix(nullptr, nullptr);
     if (open_) Mix_CloseAudio();
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -9,6 +9,7 @@
 
 namespace bl {
 
+class Limiter;
 class SdlMixerPort;
 class SoundBank;
 class SoundPlayer;
@@ -40,6 +41,7 @@ private:
     bool open_ = false;
     bool audioInit_ = false;
     PcmFormat format_;
+    std::unique_ptr<Limiter> limiter_;  // on the master mix
     std::unique_ptr<SoundBank> bank_;
     std::unique_ptr<SdlMixerPort> port_;
     std::unique_ptr<SoundPlayer> player_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/Limiter.h"
 #include "audio/PitchedLoop.h"
 
 namespace bl {
@@ -58,8 +59,9 @@ void SdlMixerPort::stop(int channel) {
 
 void SdlMixerPort::setVolume(int channel, float volume) {
     if (channel < 0 || channel >= channels_) return;
-    Mix_Volume(channel,
-               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // With the headroom the limiter on the master mix gives back.
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) *
+                                                     Limiter::kHeadroom * MIX_MAX_VOLUME)));
 }
 
 bool SdlMixerPort::busy(int channel) const {

@@ -1,5 +1,7 @@
 #include "audio/SoundPlayer.h"
 
+#include "ui/AdOverlay.h"
+
 #include <algorithm>
 #include <typeindex>
 
@@ -19,6 +21,11 @@ SoundPlayer::SoundPlayer(MixerPort& port, const SoundBank& bank)
     tracked_.reserve(128);
     sources_.reserve(128);
     if (engineClip_) engineLoop_ = std::make_unique<PitchedLoop>(*engineClip_);
+    for (std::size_t i = 0; i < kSoundCues; ++i)
+        cueClips_[i] = bank.find(clipOf(static_cast<SoundCue>(i)));
+    for (std::size_t i = 0; i < kSoundLoops; ++i)
+        loopClips_[i] = bank.find(clipOf(static_cast<SoundLoop>(i)));
+    loopChannels_.fill(-1);
 }
 
 SoundPlayer::~SoundPlayer() {
@@ -29,6 +36,7 @@ void SoundPlayer::stopAll() {
     for (Tracked& t : tracked_) release(t.channel);
     tracked_.clear();
     release(engineChannel_);
+    for (int& channel : loopChannels_) release(channel);
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].owner == Owner::None) continue;
         port_.stop(static_cast<int>(i));
@@ -41,15 +49,18 @@ void SoundPlayer::update(World& world) {
     if (world_ != &world || world.clock().frame < frame_) {
         for (Tracked& t : tracked_) release(t.channel);
         tracked_.clear();
+        for (int& channel : loopChannels_) release(channel);
         world_ = &world;
         background_ = false;
+        cueSerial_ = SoundCues::of(world).lastSerial();
         // The world goes before the player (the app's run ends before its window and sound).
         world.addAppPauseHook([this](bool paused) { background_ = paused; });
     }
     frame_ = world.clock().frame;
-    // In the background nothing starts or stops; back, the channels follow the scene before
-    // they go on, so that what ended meanwhile is not heard again.
-    if (background_) {
+    // In the background, or behind a full-screen ad (whose sound is the ad's), nothing starts or
+    // stops; back, the channels follow the scene before they go on, so that what ended
+    // meanwhile is not heard again.
+    if (background_ || AdOverlay::gameCovered()) {
         if (!held_) port_.pauseAll(true);
         held_ = true;
         return;
@@ -74,6 +85,7 @@ void SoundPlayer::update(World& world) {
     }
     updateEngine();
     updateClicks();
+    updateCues(world);
     if (held_) port_.pauseAll(false);
     held_ = false;
 }
@@ -156,6 +168,39 @@ void SoundPlayer::updateClicks() {
     setVolume(channel, kClickVolume * master_);
 }
 
+void SoundPlayer::updateCues(World& world) {
+    const SoundCues& cues = SoundCues::of(world);
+    // Cues since the last drawn frame; those the ring has already dropped are not heard.
+    for (uint64_t serial = cueSerial_ + 1; serial <= cues.lastSerial(); ++serial) {
+        const CueEvent* cue = cues.cue(serial);
+        if (!cue) continue;
+        const SoundClip* clip = cueClips_[static_cast<std::size_t>(cue->cue)];
+        const float volume = cue->volume * cues.heardAt(cue->position) * master_;
+        if (!clip || volume < 0.01f) continue;
+        const int channel = claim(Owner::Cue, false);
+        if (channel < 0) continue;
+        port_.start(channel, *clip, false);
+        setVolume(channel, volume);
+    }
+    cueSerial_ = cues.lastSerial();
+    const double now = world.clock().realTime;
+    for (std::size_t i = 0; i < kSoundLoops; ++i) {
+        const auto loop = static_cast<SoundLoop>(i);
+        int& channel = loopChannels_[i];
+        const float level = cues.level(loop, now) * cues.heardAt(cues.loopPosition(loop)) * master_;
+        if (!loopClips_[i] || level < 0.01f) {
+            release(channel);
+            continue;
+        }
+        if (channel < 0) {
+            channel = claim(Owner::HeldLoop, true);
+            if (channel < 0) continue;
+            port_.start(channel, *loopClips_[i], true);
+        }
+        setVolume(channel, level);
+    }
+}
+
 int SoundPlayer::claim(Owner owner, bool loop) {
     int found = -1;
     for (std::size_t i = 0; i < channels_.size() && found < 0; ++i)
@@ -163,7 +208,8 @@ int SoundPlayer::claim(Owner owner, bool loop) {
     // Every channel taken: a one-shot of a source that has ended gives its channel up.
     for (std::size_t i = 0; i < channels_.size() && found < 0; ++i) {
         const Channel& c = channels_[i];
-        if (c.owner == Owner::Click || (c.owner == Owner::Source && !c.loop)) {
+        if (c.owner == Owner::Click || c.owner == Owner::Cue ||
+            (c.owner == Owner::Source && !c.loop)) {
             if (port_.busy(static_cast<int>(i))) continue;
             for (Tracked& t : tracked_)
                 if (t.channel == static_cast<int>(i)) t.channel = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "audio/PitchedLoop.h"
 #include "audio/SoundBank.h"
 #include "engine/Ref.h"
+#include "fx/SoundCues.h"
 
 namespace bl {
 
@@ -21,7 +23,10 @@ class World;
 // that stops, goes inactive or is destroyed (a scene change destroys the old scene's) loses its
 // channel at once. Besides the scene's sources it plays the engine hum of the vehicle the
 // player drives, at a pitch that follows its speed, while that engine runs, and the click of
-// every button press. While the app is in the background everything holds where it is.
+// every button press, and what the simulation asks for (fx/SoundCues): its crashes, rams,
+// horns and footsteps once each, louder the nearer they are, and its screeching tyres and
+// scraping metal for as long as they are held. While the app is in the background or a
+// full-screen ad covers the game everything holds where it is.
 //
 // Nothing is allocated per frame once the scene's sources have been seen.
 class SoundPlayer {
@@ -43,7 +48,7 @@ public:
     static constexpr float kClickVolume = 0.6f;
 
 private:
-    enum class Owner : uint8_t { None, Source, Engine, Click };
+    enum class Owner : uint8_t { None, Source, Engine, Click, Cue, HeldLoop };
 
     struct Tracked {
         const AudioSource* source = nullptr;
@@ -63,6 +68,7 @@ private:
     void updateSource(const AudioSource& source, Tracked& tracked);
     void updateEngine();
     void updateClicks();
+    void updateCues(World& world);
     Tracked& track(const AudioSource& source);
     // A channel free for a new sound (the first unowned one, or one whose one-shot has ended);
     // -1 when every channel sounds.
@@ -90,6 +96,11 @@ private:
     const SoundClip* clickClip_ = nullptr;
     uint64_t presses_ = 0;
     bool pressesKnown_ = false;
+
+    std::array<const SoundClip*, kSoundCues> cueClips_{};
+    std::array<const SoundClip*, kSoundLoops> loopClips_{};
+    std::array<int, kSoundLoops> loopChannels_{};
+    uint64_t cueSerial_ = 0;  // the last cue heard
 };
 
 }  // namespace bl

@@ -319,10 +319,15 @@ SoundClip Synthesizer::make(const SoundDescription& sound, const std::string& na
     clip.loop = sound.loop;
     clip.speedPitch = sound.speedPitch;
     const std::vector<float> mono = render(sound);
+    // A sound whose tracks add up past the ceiling is turned down as a whole, keeping its
+    // shape, instead of being clipped flat.
+    float peak = 0;
+    for (float v : mono) peak = std::max(peak, std::isfinite(v) ? std::abs(v) : 0.0f);
+    const float scale = peak > kClipCeiling ? kClipCeiling / peak : 1.0f;
     const auto n = static_cast<std::size_t>(channels);
     clip.samples.resize(mono.size() * n);
     for (std::size_t i = 0; i < mono.size(); ++i) {
-        const float v = std::clamp(mono[i], -1.0f, 1.0f);
+        const float v = std::clamp(mono[i] * scale, -1.0f, 1.0f);
         const auto s = static_cast<int16_t>(std::lrint(v * 32767.0f));
         for (std::size_t c = 0; c < n; ++c) clip.samples[i * n + c] = s;
     }

@@ -17,8 +17,11 @@ public:
     // `length` long and periodic: what rings past its end is folded back onto its start.
     std::vector<float> render(const SoundDescription& sound) const;
 
-    // `render` as the mixer's frames: clipped, converted to 16 bits, copied to each of
-    // `channels` channels.
+    // The loudest a made clip may be, of full scale (about -1 dB).
+    static constexpr float kClipCeiling = 0.89f;
+
+    // `render` as the mixer's frames: turned down as a whole when its peak passes the
+    // ceiling, converted to 16 bits, copied to each of `channels` channels.
     SoundClip make(const SoundDescription& sound, const std::string& name, int channels) const;
 
 private:

@@ -11,6 +11,7 @@
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
 #include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/CarDamage.h"
 #include "packages/vehicle/MobileControlMode.h"
 #include "packages/vehicle/VehicleController.h"
 #include "prefs/PreferenceStore.h"
@@ -52,6 +53,8 @@ constexpr std::array kProperties = {
     PropertyName{"rect", Property::Rect},
     PropertyName{"enabled", Property::Enabled},
     PropertyName{"health", Property::Health},
+    PropertyName{"damage", Property::Damage},
+    PropertyName{"hazardLights", Property::HazardLights},
 };
 
 const Property* propertyNamed(std::string_view name) {
@@ -97,6 +100,10 @@ Component* componentFor(const SceneObject& object, Property p, const char*& miss
             missing = "ShooterPlayer or ShooterEnemy";
             if (auto* player = object.getComponent<ShooterPlayer>()) return player;
             return object.getComponent<ShooterEnemy>();
+        case Property::Damage:
+        case Property::HazardLights:
+            missing = "CarDamage";
+            return object.getComponent<CarDamage>();
         default:
             missing = nullptr;
             return nullptr;
@@ -514,6 +521,10 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
                 health = enemy->dead() ? 0 : enemy->health;
             return Value::ofInteger(std::max(0, health));
         }
+        case Property::Damage:
+            return Value::ofNumber(static_cast<CarDamage*>(c)->level);
+        case Property::HazardLights:
+            return Value::ofFlag(static_cast<CarDamage*>(c)->hazardLights);
     }
     error = "unreadable property";
     return std::nullopt;
@@ -735,6 +746,9 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
             return error;
         case Property::Health:
             return "health is the kit's to change: shoot, kill, or set CLASS.health";
+        case Property::Damage:
+        case Property::HazardLights:
+            return "the car's damage is its own: crash it, or set a CarDamage field";
     }
     return "cannot be set";
 }

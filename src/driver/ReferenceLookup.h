@@ -40,7 +40,9 @@ public:
         AiEnabled,
         Rect,
         Enabled,
-        Health
+        Health,
+        Damage,
+        HazardLights
     };
 
     // What a reference named: an object (or none), a component, a field's storage, an array's

@@ -133,9 +133,11 @@ std::string canvasPoint(ScriptCommand& c) {
     return c.argCount() == 2 && isAxis(c.arg(0)) && isAxis(c.arg(1)) ? "" : usage(c, "X Y");
 }
 
+// A key's name may be several words ("Left Shift"): all but the last word.
 std::string keyAction(ScriptCommand& c) {
-    return c.argCount() == 2 && (c.arg(1) == "down" || c.arg(1) == "up") ? ""
-                                                                         : usage(c, "NAME down|up");
+    const std::size_t n = c.argCount();
+    return n >= 2 && (c.arg(n - 1) == "down" || c.arg(n - 1) == "up") ? ""
+                                                                     : usage(c, "NAME down|up");
 }
 
 std::string driveControls(ScriptCommand& c) {

@@ -184,7 +184,9 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         input.queuePointerDown();
         releaseAfterNextFrame_ = true;
     } else if (name == "key") {
-        app_.world()->input().queueKey(c.arg(0), c.arg(1) == "down");
+        std::string key = c.arg(0);
+        for (std::size_t i = 1; i + 1 < c.argCount(); ++i) key += " " + c.arg(i);
+        app_.world()->input().queueKey(key, c.arg(c.argCount() - 1) == "down");
     } else if (name == "drive") {
         auto number = [&](std::size_t i) {
             return c.argCount() > i ? static_cast<float>(*ValueText::readNumber(c.arg(i))) : 0.0f;

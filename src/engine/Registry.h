@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,14 @@ struct FieldInfo {
     // The field's storage inside `owner` (the component as its own class, or the record).
     // Static fields ignore `owner`.
     std::function<void*(void*)> access;
+    // The values a number field may take (each part of a vector); scene data outside is
+    // refused by the loader. Unbounded unless the class says.
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    bool bounded() const {
+        return low > -std::numeric_limits<double>::infinity() ||
+               high < std::numeric_limits<double>::infinity();
+    }
 };
 
 struct RecordInfo {
@@ -105,6 +114,8 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<FieldInfo> statics;
     std::vector<OpInfo> ops;
+    // A generator's count of the objects it makes (ClassBuilder::generates); empty for others.
+    std::function<double(const Component&)> generates;
 
     const FieldInfo* field(std::string_view name) const;
     const FieldInfo* staticField(std::string_view name) const;
@@ -131,6 +142,11 @@ public:
     ClassBuilder& op(std::string name, void (T::*fn)(int32_t));
     // The operation described last leads to loading `scene` (at once or after a wait).
     ClassBuilder& loadsScene(std::string scene);
+    // The field described last takes values from `low` to `high` (each part of a vector).
+    ClassBuilder& range(double low, double high);
+    // At most how many objects a component of the class makes by itself (a generator), as
+    // its fields are; the loader keeps a scene's total within a budget.
+    ClassBuilder& generates(std::function<double(const T&)> count);
     // Static state that is not a field (cached lookups): how to put it back when the run ends.
     ClassBuilder& onReset(std::function<void()> reset);
 
@@ -357,6 +373,21 @@ ClassBuilder<T>& ClassBuilder<T>::op(std::string name, void (T::*fn)(int32_t)) {
 template <class T>
 ClassBuilder<T>& ClassBuilder<T>::loadsScene(std::string scene) {
     info_.ops.back().scenes.push_back(std::move(scene));
+    return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::range(double low, double high) {
+    info_.fields.back().low = low;
+    info_.fields.back().high = high;
+    return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::generates(std::function<double(const T&)> count) {
+    info_.generates = [count = std::move(count)](const Component& c) {
+        return count(static_cast<const T&>(c));
+    };
     return *this;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "prefs/PreferenceStore.h"
+#include "ui/AdOverlay.h"
 
 namespace bl {
 
@@ -366,7 +367,9 @@ void World::step(double dt) {
     // 1. The clocks: sampled once, so the whole frame sees one time.
     clock_.frame += 1;
     clock_.realDelta = dt;
-    clock_.deltaTime = dt * clock_.timeScale;
+    // Held while a full-screen ad covers the game, whatever the time scale: nothing happens
+    // to the player behind it (the interstitials also freeze the scale; the app-open ad does not).
+    clock_.deltaTime = AdOverlay::gameCovered() ? 0.0 : dt * clock_.timeScale;
     clock_.realTime += dt;
     clock_.gameTime += clock_.deltaTime;
 

@@ -1,4 +1,5 @@
 #include "frontend/Frontend.h"
+#include "standins/ConsentStandIn.h"
 
 #include <SDL.h>
 
@@ -121,7 +122,8 @@ void seatAudience(GameApp& app, bool demo,
         setUp({"ads", "autoclose", "3"});
     } else {
         AdOverlay::setPlayerPresent(true);
-        setUp({"consent", "form", "shown"});
+        // The form is required of a player who has not answered it on this device yet.
+        if (!ConsentStandIn::answered(app.store())) setUp({"consent", "form", "shown"});
     }
 }
 

@@ -66,7 +66,8 @@ const std::vector<Vec3>& defaultPalette() {
 }  // namespace
 
 void CityBlock::awake() {
-    if (built_ > 0 || lot <= 1.0f) return;
+    // Kept within the data's ranges whoever set the fields (a script may): never ages of lots.
+    if (built_ > 0 || !(lot >= kMinLot)) return;
     World& w = world();
     SceneObject& block = object();
     std::vector<Footprint> clear = keepClear(w, clearance);
@@ -82,8 +83,8 @@ void CityBlock::awake() {
     const int hi = std::max(lo, maxStoreys);
     Random32 random = Random32::spread(static_cast<uint32_t>(seed));
 
-    const int columns = std::max(0, static_cast<int>(size.x / lot));
-    const int rows = std::max(0, static_cast<int>(size.z / lot));
+    const int columns = static_cast<int>(std::clamp(size.x, 0.0f, kMaxSide) / lot);
+    const int rows = static_cast<int>(std::clamp(size.z, 0.0f, kMaxSide) / lot);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             // Every lot draws its numbers, built or not, so that a road added later changes
@@ -121,16 +122,31 @@ void CityBlock::awake() {
     }
 }
 
+double CityBlock::lots() const {
+    if (!(lot >= kMinLot)) return 0;
+    auto along = [&](float side) {
+        return std::floor(std::clamp(side, 0.0f, kMaxSide) / static_cast<double>(lot));
+    };
+    return along(size.x) * along(size.z);
+}
+
 void CityBlock::registerClass(Registry& r) {
     r.addClass<CityBlock>("CityBlock")
         .field("size", &CityBlock::size)
+        .range(0, kMaxSide)
         .field("lot", &CityBlock::lot)
+        .range(kMinLot, 500)
         .field("minStoreys", &CityBlock::minStoreys)
+        .range(1, 100)
         .field("maxStoreys", &CityBlock::maxStoreys)
+        .range(1, 100)
         .field("storeyHeight", &CityBlock::storeyHeight)
+        .range(0.5, 20)
         .field("palette", &CityBlock::palette)
         .field("seed", &CityBlock::seed)
-        .field("clearance", &CityBlock::clearance);
+        .field("clearance", &CityBlock::clearance)
+        .range(0, 500)
+        .generates([](const CityBlock& b) { return b.lots(); });
 }
 
 }  // namespace bl

@@ -32,6 +32,12 @@ public:
 
     // How many buildings the block made (0 until it is first active).
     int32_t built() const { return built_; }
+    // How many lots its rectangle holds: the most buildings it can make.
+    double lots() const;
+
+    // The largest side of a block and the smallest lot (the scene data's ranges).
+    static constexpr float kMaxSide = 2000.0f;
+    static constexpr float kMinLot = 10.0f;
 
 private:
     int32_t built_ = 0;

@@ -18,7 +18,8 @@ constexpr float kPropHalf = 0.5f;  // the patch of ground a prop's foot takes, t
 }  // namespace
 
 void PropRow::awake() {
-    if (placed_ > 0 || models.empty() || spacing <= 0.5f || length <= 0.0f) return;
+    // Kept within the data's ranges whoever set the fields (a script may): never ages of props.
+    if (placed_ > 0 || models.empty() || !(spacing >= kMinSpacing) || !(length > 0.0f)) return;
     World& w = world();
     SceneObject& row = object();
     std::vector<Footprint> roads;
@@ -37,7 +38,7 @@ void PropRow::awake() {
     });
 
     Random32 random = Random32::spread(static_cast<uint32_t>(seed));
-    const int count = static_cast<int>(std::floor(length / spacing)) + 1;
+    const int count = static_cast<int>(std::floor(std::min(length, kMaxLength) / spacing)) + 1;
     const float first = -0.5f * static_cast<float>(count - 1) * spacing;
     const Quat facingRoad = quatFromEuler(Vec3(0, 180, 0));
     for (int i = 0; i < count; ++i) {
@@ -62,16 +63,28 @@ void PropRow::awake() {
     }
 }
 
+double PropRow::spots() const {
+    if (!(spacing >= kMinSpacing) || !(length > 0.0f)) return 0;
+    const double count = std::floor(std::min(length, kMaxLength) / static_cast<double>(spacing));
+    return (count + 1) * (oneSide ? 1 : 2);
+}
+
 void PropRow::registerClass(Registry& r) {
     r.addClass<PropRow>("PropRow")
         .field("models", &PropRow::models)
         .field("length", &PropRow::length)
+        .range(0, kMaxLength)
         .field("spacing", &PropRow::spacing)
+        .range(kMinSpacing, 1000)
         .field("across", &PropRow::across)
+        .range(-500, 500)
         .field("oneSide", &PropRow::oneSide)
         .field("jitter", &PropRow::jitter)
+        .range(0, 500)
         .field("seed", &PropRow::seed)
-        .field("clearance", &PropRow::clearance);
+        .field("clearance", &PropRow::clearance)
+        .range(0, 500)
+        .generates([](const PropRow& row) { return row.spots(); });
 }
 
 }  // namespace bl

@@ -32,6 +32,12 @@ public:
 
     // How many props the row made (0 until it is first active).
     int32_t placed() const { return placed_; }
+    // How many spots the row has: the most props it can make (whatever its models).
+    double spots() const;
+
+    // The longest row and the closest spacing (the scene data's ranges).
+    static constexpr float kMaxLength = 5000.0f;
+    static constexpr float kMinSpacing = 1.0f;
 
 private:
     int32_t placed_ = 0;

@@ -1,6 +1,7 @@
 #include "menu/MenuClasses.h"
 #include "engine/Registry.h"
 #include "menu/CameraGarageController.h"
+#include "menu/LevelDoneMark.h"
 #include "menu/LevelsController.h"
 #include "menu/Mainmenu.h"
 #include "menu/PlayerSelectionController.h"
@@ -12,6 +13,7 @@ void registerMenuClasses(Registry& registry) {
     CameraGarageController::registerClass(registry);
     PlayerSelectionController::registerClass(registry);
     LevelsController::registerClass(registry);
+    LevelDoneMark::registerClass(registry);
 }
 
 }  // namespace bl

@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "packages/physics/Collider.h"
+#include "packages/physics/RigidBody.h"
 
 namespace bl {
 
@@ -61,6 +62,31 @@ void ContactRelay::EndContact(b2Contact* contact) {
     Pair* pair = find(ca->object().id(), cb->object().id());
     if (!pair || pair->touching == 0) return;
     if (--pair->touching == 0) pair->endedAt = step_;
+}
+
+void ContactRelay::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+    const Collider* ca = colliderOf(contact->GetFixtureA());
+    const Collider* cb = colliderOf(contact->GetFixtureB());
+    if (!ca || !cb || !impulse) return;
+    float total = 0;
+    for (int32 i = 0; i < impulse->count; ++i) total += impulse->normalImpulses[i];
+    if (!(total > 0)) return;
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    const int32 points = contact->GetManifold()->pointCount;
+    b2Vec2 at(0, 0);
+    for (int32 i = 0; i < points; ++i) at += manifold.points[i];
+    if (points > 0) at *= 1.0f / static_cast<float>(points);
+    // The manifold's normal points from A to B: B is pushed along it, A against it.
+    const Vec3 normal(manifold.normal.x, 0, manifold.normal.y);
+    const Vec3 point(at.x, 0, at.y);
+    auto record = [&](const Collider& self, const Collider& other, const Vec3& push) {
+        auto* body = self.object().getComponent<RigidBody>();
+        if (!body || total <= body->impact.impulse) return;
+        body->impact = BodyImpact{total, point, push, other.object().id()};
+    };
+    record(*ca, *cb, -normal);
+    record(*cb, *ca, normal);
 }
 
 void ContactRelay::prune() {

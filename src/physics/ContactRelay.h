@@ -33,6 +33,9 @@ public:
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    // How hard the contact pushed each body, where: kept on each RigidBody as the strongest
+    // push of the step.
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
 
 private:
     struct Pair {

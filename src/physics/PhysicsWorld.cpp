@@ -229,6 +229,7 @@ void PhysicsWorld::mergeVisit(const uint32_t* first, const uint32_t* last) {
 void PhysicsWorld::syncBody(BodyEntry& e) {
     RigidBody& rb = *e.component;
     SceneObject& object = rb.object();
+    rb.impact = BodyImpact{};  // this step's contacts say it again
     const bool live = rb.isActiveAndEnabled();
     b2Body& body = *e.body;
     if (!live) {

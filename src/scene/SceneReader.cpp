@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cutscene/Timeline.h"
+#include "engine/ValueText.h"
 #include "ui/Widgets.h"
 
 namespace bl {
@@ -107,6 +108,7 @@ std::unique_ptr<SceneBlueprint> SceneReader::read(std::string_view text, std::st
     next_ = 0;
     classesSeen_.clear();
     place_ = {};
+    generated_ = 0;
     try {
         if (text.size() > kMaxFileBytes)
             fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
@@ -359,8 +361,66 @@ void SceneReader::fillComponent(Json entry, BlueprintComponent& component) {
         BlueprintMember& member = component.fields.emplace_back();
         member.field = field;
         readValue(value, *field->type, member.value);
+        if (field->bounded()) checkRange(*field, member.value);
         place_.field.clear();
     }
+    if (component.info->generates) countGenerated(component);
+}
+
+void SceneReader::checkRange(const FieldInfo& field, const BlueprintValue& value) const {
+    std::vector<double> numbers;
+    switch (value.type->kind) {
+        case FieldKind::Int:
+            numbers = {static_cast<double>(value.number)};
+            break;
+        case FieldKind::Float:
+            numbers = {value.real};
+            break;
+        case FieldKind::Vector:
+            numbers = {value.vector.x, value.vector.y, value.vector.z};
+            break;
+        case FieldKind::Vector2:
+            numbers = {value.parts[0], value.parts[1]};
+            break;
+        default:
+            return;
+    }
+    for (double n : numbers)
+        if (!(n >= field.low && n <= field.high))
+            fail(ValueText::number(n) + " is out of range (" + ValueText::number(field.low) +
+                 " to " + ValueText::number(field.high) + ")");
+}
+
+void SceneReader::countGenerated(const BlueprintComponent& component) {
+    // The count comes from the class, from its fields as this scene sets them over its
+    // defaults: a component made only to be asked, never part of a world.
+    std::unique_ptr<Component> probe = component.info->create();
+    void* self = component.info->self(*probe);
+    for (const auto& [field, value] : component.fields) {
+        void* storage = field->access(self);
+        switch (value.type->kind) {
+            case FieldKind::Bool:
+                *static_cast<bool*>(storage) = value.flag;
+                break;
+            case FieldKind::Int:
+                *static_cast<int32_t*>(storage) = value.number;
+                break;
+            case FieldKind::Float:
+                *static_cast<float*>(storage) = value.real;
+                break;
+            case FieldKind::Vector:
+                *static_cast<Vec3*>(storage) = value.vector;
+                break;
+            default:
+                break;
+        }
+    }
+    const double made = std::max(0.0, component.info->generates(*probe));
+    generated_ += made;
+    if (generated_ > kMaxGeneratedObjects)
+        fail("makes up to " + ValueText::number(std::floor(made)) +
+             " objects, past the scene's budget of " + std::to_string(kMaxGeneratedObjects) +
+             " generated objects");
 }
 
 Vec3 SceneReader::readVec3(Json j, const char* what) {

@@ -20,6 +20,9 @@ namespace bl {
 class SceneReader {
 public:
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    // The objects the generators of one scene file (city blocks, prop rows, traffic) may make
+    // in all: a few numbers must not ask for more than a level can hold.
+    static constexpr int kMaxGeneratedObjects = 20000;
     static constexpr int kMaxJsonDepth = 200;
     static constexpr int kMaxObjectDepth = 64;
 
@@ -48,6 +51,8 @@ private:
     void fill(Json list);
     void fillObject(Json entry, BlueprintObject& object);
     void fillComponent(Json entry, BlueprintComponent& component);
+    void checkRange(const FieldInfo& field, const BlueprintValue& value) const;
+    void countGenerated(const BlueprintComponent& component);
     void readValue(Json j, const TypeInfo& type, BlueprintValue& out);
     void readLink(Json j, const TypeInfo& type, BlueprintValue& out);
     Vec3 readVec3(Json j, const char* what);
@@ -66,6 +71,7 @@ private:
     std::unordered_map<std::string_view, int32_t> byPath_;
     std::size_t next_ = 0;  // the object the second pass is at
     std::vector<const ClassInfo*> classesSeen_;
+    double generated_ = 0;  // what the generators so far may make
 };
 
 }  // namespace bl

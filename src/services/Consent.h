@@ -26,6 +26,11 @@ public:
     virtual void update(const ConsentRequestParameters& parameters, Callback onUpdated) = 0;
     // Answers also when no form was required.
     virtual void loadAndShowConsentFormIfRequired(Callback onDismissed) = 0;
+    // The player's way back to the choice the form asked for (the settings' privacy choices):
+    // the form again, whether or not one is required; answers when it is dismissed.
+    virtual void showPrivacyOptionsForm(Callback onDismissed) {
+        if (onDismissed) onDismissed(std::nullopt);
+    }
 
     // The consent SDK of this run; a quiet one that never answers until the app installs one.
     static Consent& current();

@@ -29,6 +29,7 @@ public:
 
     // What is on screen: the banners shown and the full-screen ad, if any.
     void view(Vec2 canvas, AdOverlayView& out) const;
+    bool fullScreenOnScreen() const { return onScreen_ != nullptr; }
     // The player closes the full-screen ad on screen, as the driver's `ad close`.
     void closeOnScreen();
     // A player watching a rewarded ad to the end of its countdown earns its reward.

@@ -41,8 +41,10 @@ void AdStandIn::press(AdOverlayView::Control control) {
             ads_.closeOnScreen();
             break;
         case AdOverlayView::Control::ConsentAccept:
+            consent_.choose(true);
+            break;
         case AdOverlayView::Control::ConsentDecline:
-            consent_.choose();
+            consent_.choose(false);
             break;
         case AdOverlayView::Control::None:
         case AdOverlayView::Control::Shield:

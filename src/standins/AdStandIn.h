@@ -21,6 +21,7 @@ public:
     std::string command(const std::vector<std::string>& words, bool booted) override;
 
     void view(Vec2 canvas, AdOverlayView& out) const override;
+    bool coversGame() const override { return ads_.fullScreenOnScreen(); }
     void press(AdOverlayView::Control control) override;
 
 private:

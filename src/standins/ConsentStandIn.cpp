@@ -2,6 +2,7 @@
 
 #include "engine/Trace.h"
 #include "engine/World.h"
+#include "prefs/PreferenceStore.h"
 #include "standins/CommandText.h"
 #include "ui/AdOverlay.h"
 
@@ -25,13 +26,26 @@ void ConsentStandIn::loadAndShowConsentFormIfRequired(Callback onDismissed) {
     std::optional<FormError> answer;
     if (form_ == Form::Error) answer = FormError{1, formError_};
     if (form_ == Form::Shown) {
-        // On screen until answered: by the player's choice when someone is watching, else at
-        // the next frame as the driver set it up.
-        onScreen_ = true;
-        if (AdOverlay::playerPresent()) {
-            waiting_ = std::move(onDismissed);
-            return;
-        }
+        showForm(std::move(onDismissed), answer);
+        return;
+    }
+    due_.add(now(), [onDismissed = std::move(onDismissed), answer] {
+        if (onDismissed) onDismissed(answer);
+    });
+}
+
+void ConsentStandIn::showPrivacyOptionsForm(Callback onDismissed) {
+    trace("[consent] privacy options");
+    showForm(std::move(onDismissed), std::nullopt);
+}
+
+void ConsentStandIn::showForm(Callback onDismissed, std::optional<FormError> answer) {
+    // On screen until answered: by the player's choice when someone is watching, else at the
+    // next frame as the driver set it up.
+    onScreen_ = true;
+    if (AdOverlay::playerPresent()) {
+        waiting_ = std::move(onDismissed);
+        return;
     }
     due_.add(now(), [this, onDismissed = std::move(onDismissed), answer] {
         onScreen_ = false;
@@ -39,13 +53,20 @@ void ConsentStandIn::loadAndShowConsentFormIfRequired(Callback onDismissed) {
     });
 }
 
-void ConsentStandIn::choose() {
+void ConsentStandIn::choose(bool accepted) {
     if (!onScreen_ || !waiting_) return;
+    if (PreferenceStore::hasCurrent())
+        PreferenceStore::current().setInt(kChoiceKey, accepted ? 1 : 2);
     due_.add(now(), [this, onDismissed = std::move(waiting_)] {
         onScreen_ = false;
         if (onDismissed) onDismissed(std::nullopt);
     });
     waiting_ = nullptr;
+}
+
+bool ConsentStandIn::answered(const PreferenceStore& store) {
+    const int32_t choice = store.getInt(kChoiceKey);
+    return choice == 1 || choice == 2;
 }
 
 void ConsentStandIn::endRun() {

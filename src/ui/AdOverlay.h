@@ -47,6 +47,11 @@ public:
     virtual void view(Vec2 canvas, AdOverlayView& out) const = 0;
     // The player pressed a control (Close, ConsentAccept or ConsentDecline).
     virtual void press(AdOverlayView::Control control) = 0;
+    // A full-screen ad covers the game: the player can neither see nor steer it, so the game's
+    // time and sound wait (the consent form is not an ad and comes before any play).
+    virtual bool coversGame() const { return false; }
+    // Whether the overlay of this run, if any, covers the game now.
+    static bool gameCovered() { return current() && current()->coversGame(); }
 
     // The overlay of this run; nullptr when none is installed.
     static AdOverlay* current();

@@ -12,8 +12,10 @@ namespace {
 constexpr float kDegrees = 57.29577951308232f;
 // The lock halves at this speed: fast cars steer with small movements.
 constexpr float kTighteningSpeed = 15.0f;
-// How quickly the car's turn rate follows the steering, per second.
-constexpr float kYawResponse = 10.0f;
+// With the handbrake on: the rear's share of the grip, and how much more turn the car takes.
+constexpr float kHandbrakeGrip = 0.35f;
+constexpr float kHandbrakeTurn = 1.8f;
+constexpr float kHandbrakeDecel = 4.0f;  // m/s^2 of the locked rear wheels
 
 float rating(const std::vector<float>& stats, std::size_t i) {
     const float r = i < stats.size() ? stats[i] : 0.5f;
@@ -37,8 +39,12 @@ CarHandling CarHandling::fromStats(const std::vector<float>& stats) {
     return h;
 }
 
+float CarSlip::screech() const {
+    return std::clamp(std::max((sideways - 1.5f) / 6.0f, braking), 0.0f, 1.0f);
+}
+
 float stepCar(RigidBody& body, const Quat& rotation, const CarHandling& car,
-              const DriveInput& input, bool drives, float h) {
+              const DriveInput& input, bool drives, float h, CarSlip* slip) {
     Vec3 forward = rotation * Vec3(0, 0, 1);
     forward.y = 0;
     const float len = std::sqrt(forward.x * forward.x + forward.z * forward.z);
@@ -68,19 +74,30 @@ float stepCar(RigidBody& body, const Quat& rotation, const CarHandling& car,
     }
     if (!driving) vf = towardsZero(vf, (car.rolling + (drives ? car.engineBraking : 0.0f)) * h);
     if (brake > 0) vf = towardsZero(vf, car.brakeDecel * brake * h);
-    // The tyres pull the sideways slide back, up to their grip: past it, the car drifts.
-    vr = towardsZero(vr, car.grip * h);
+    const float handbrake = std::clamp(input.handbrake, 0.0f, 1.0f);
+    if (handbrake > 0) vf = towardsZero(vf, kHandbrakeDecel * handbrake * h);
+    // The tyres pull the sideways slide back, up to their grip: past it, the car drifts. With
+    // the rear wheels locked they hold far less.
+    const float grip = car.grip * (1.0f - (1.0f - kHandbrakeGrip) * handbrake);
+    vr = towardsZero(vr, grip * h);
 
     // A bicycle model: turn rate = speed / wheelbase x tan(lock), the lock smaller at speed,
     // and never more than the tyres' grip can hold for long (a little more makes it drift).
     const float steer = std::clamp(input.steer, -1.0f, 1.0f);
     const float speed = std::abs(vf);
     const float lock = car.maxLock / (1.0f + speed / kTighteningSpeed);
-    float yawRate = vf / car.wheelbase * std::tan(lock) * steer;
-    const float gripRate = 1.3f * car.grip / std::max(speed, 1.0f);
+    const float turn = 1.0f + (kHandbrakeTurn - 1.0f) * handbrake;
+    float yawRate = vf / car.wheelbase * std::tan(lock) * steer * turn;
+    const float gripRate = 1.3f * car.grip * turn / std::max(speed, 1.0f);
     yawRate = std::clamp(yawRate, -gripRate, gripRate);
     const float current = body.angularVelocity / kDegrees;
-    const float turned = current + (yawRate - current) * std::min(1.0f, kYawResponse * h);
+    const float turned = current + (yawRate - current) * std::min(1.0f, car.yawResponse * h);
+    if (slip) {
+        slip->sideways = std::abs(vr);
+        // Brakes that bite hard at speed, or locked rear wheels, squeal.
+        const float bite = std::max(brake * (car.brakeDecel > 9.0f ? 1.0f : 0.6f), handbrake);
+        slip->braking = speed > 6.0f ? std::clamp((bite - 0.5f) * 2.0f, 0.0f, 1.0f) : 0.0f;
+    }
 
     const Vec3 v = forward * vf + right * vr;
     body.velocity = Vec3(v.x, 0, v.z);

@@ -1,4 +1,5 @@
 #include "vehicle/CityTraffic.h"
+#include "packages/vehicle/CarDamage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,9 @@ void CityTraffic::awake() {
     const std::vector<std::string>& names = models.empty() ? defaultModels() : models;
     Random32 random = Random32::spread(static_cast<uint32_t>(seed));
     const auto roadCount = static_cast<uint32_t>(roads->roads().size());
-    for (int32_t i = 0; i < count; ++i) {
+    // Kept within the data's range whoever set it (a script may).
+    const int32_t cars = std::clamp(count, 0, kMaxCount);
+    for (int32_t i = 0; i < cars; ++i) {
         for (int attempt = 0; attempt < kTries; ++attempt) {
             // Every try draws the same numbers, so one blocked place moves only its own car.
             const int road = static_cast<int>(random.next() % roadCount);
@@ -90,6 +93,7 @@ void CityTraffic::awake() {
             auto* collider = car.addComponent<Collider>();
             collider->size = Vec3(2 * kCarHalfWidth, 1.5f, 2 * kCarHalfLength);
             car.addComponent<MeshRenderer>()->model = names[random.next() % names.size()];
+            car.addComponent<CarDamage>();
             auto* driver = car.addComponent<TrafficDriver>();
             driver->speed = std::max(0.0f, speed) * random.between(0.85f, 1.1f);
             driver->seed = static_cast<int32_t>(static_cast<uint32_t>(seed) * 7919u +
@@ -106,11 +110,15 @@ void CityTraffic::awake() {
 void CityTraffic::registerClass(Registry& r) {
     r.addClass<CityTraffic>("CityTraffic")
         .field("count", &CityTraffic::count)
+        .range(0, kMaxCount)
         .field("seed", &CityTraffic::seed)
         .field("models", &CityTraffic::models)
         .field("speed", &CityTraffic::speed)
+        .range(0, 60)
         .field("clearance", &CityTraffic::clearance)
-        .field("avoid", &CityTraffic::avoid);
+        .range(0, 500)
+        .field("avoid", &CityTraffic::avoid)
+        .generates([](const CityTraffic& t) { return std::clamp(t.count, 0, kMaxCount); });
 }
 
 }  // namespace bl

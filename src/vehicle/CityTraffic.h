@@ -33,6 +33,9 @@ public:
     // How many cars it made (0 until it is first active).
     int32_t placed() const { return placed_; }
 
+    // The most cars one district's traffic makes (the scene data's range of `count`).
+    static constexpr int32_t kMaxCount = 100;
+
 private:
     int32_t placed_ = 0;
 };

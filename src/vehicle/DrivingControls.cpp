@@ -91,6 +91,8 @@ void readScreen(const Input& in, float dt, DriveInput& out) {
     s.wheelHeld = c.wheelFinger >= 0;
     out.throttle = strongest(out.throttle, s.gas ? 1.0f : 0.0f);
     out.brake = std::max(out.brake, s.brake ? 1.0f : 0.0f);
+    // Both pedals at once pull the handbrake: the tail steps out round a tight turn.
+    if (s.gas && s.brake) out.handbrake = 1.0f;
     if (tiltMode)
         out.steer = strongest(out.steer, c.tilt.follow(in.tilt(), dt));
     else if (wheelMode && l.wheelMaxAngle > 0)
@@ -107,6 +109,7 @@ void readKeys(const Input& in, DriveInput& out) {
     out.throttle = strongest(out.throttle, up - down);
     out.steer = strongest(out.steer, right - left);
     out.brake = std::max(out.brake, in.keyHeld("Space") ? 1.0f : 0.0f);
+    if (in.keyHeld("Left Shift") || in.keyHeld("Right Shift")) out.handbrake = 1.0f;
 }
 
 }  // namespace
@@ -133,6 +136,7 @@ const DriveInput& playerDriveInput() {
     in.throttle = std::clamp(in.throttle, -1.0f, 1.0f);
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
     in.brake = std::clamp(in.brake, 0.0f, 1.0f);
+    in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
     c.input = in;
     return c.input;
 }

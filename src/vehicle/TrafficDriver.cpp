@@ -7,9 +7,12 @@
 #include "engine/Clock.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "fx/SoundCues.h"
 #include "packages/physics/RigidBody.h"
+#include "packages/vehicle/CarDamage.h"
 #include "packages/vehicle/DriveInput.h"
 #include "packages/vehicle/SirenLightBar.h"
+#include "packages/vehicle/VehicleController.h"
 #include "vehicle/CarModel.h"
 
 namespace bl {
@@ -37,6 +40,12 @@ constexpr float kTurnBackTime = 5.0f;   // seconds it then creeps closer to what
 constexpr float kTurnBackGap = 5.0f;    // centre to centre while it does
 constexpr float kStuckTime = 1.5f;      // seconds held still with the way clear: it is stuck
 constexpr float kBackOffTime = 1.2f;    // seconds it then backs off
+constexpr float kShakenTime = 1.8f;     // seconds it stays stopped after a knock
+constexpr float kSwerveRange = 14.0f;   // metres: a car closer than this, coming fast...
+constexpr float kSwerveSpeed = 7.0f;    // ...at this many m/s or more...
+constexpr float kSwerveWarning = 1.2f;  // ...and due within this many seconds: swerve
+constexpr float kSwerveTime = 0.7f;     // seconds of swerve
+constexpr double kHonkGap = 2.5f;       // seconds between two honks
 
 // An everyday car: modest power, soft brakes, and the tight lock of a town car so that it turns
 // round within the road.
@@ -264,6 +273,7 @@ void TrafficDriver::fixedUpdate() {
     forward.y = 0;
     const float flen = std::hypot(forward.x, forward.z);
     if (flen > 1e-6f) forward /= flen;
+    react(*body, position, forward, h);
     DriveInput input;
     if (!enabled() || !roads_ || roads_->empty()) {
         input.brake = 1.0f;
@@ -361,7 +371,57 @@ void TrafficDriver::fixedUpdate() {
     } else {
         stuck_ = 0;
     }
+    answer(input);
     stepCar(*body, rotation, civilianHandling(), input, true, h);
+}
+
+void TrafficDriver::react(const RigidBody& body, const Vec3& position, const Vec3& forward,
+                          float h) {
+    shakenFor_ = std::max(0.0f, shakenFor_ - h);
+    swerveFor_ = std::max(0.0f, swerveFor_ - h);
+    const BodyImpact& hit = body.impact;
+    const float knock = hit.impulse > 0 ? hit.impulse / std::max(body.mass, 1.0f) : 0.0f;
+    if (knock >= kWreck && !wrecked) {
+        wrecked = true;
+        if (auto* damage = object().getComponent<CarDamage>()) damage->hazardLights = true;
+    } else if (knock >= kKnock && !wrecked) {
+        if (shakenFor_ <= 0) honk(position);
+        shakenFor_ = kShakenTime;
+    }
+    // A car coming at it fast and close, from ahead or the side: out of its way.
+    const VehicleController* driven = VehicleController::driven();
+    const auto* other = driven ? driven->object().getComponent<RigidBody>() : nullptr;
+    if (!wrecked && other && swerveFor_ <= 0) {
+        const Vec3 gap = driven->object().position() - position;
+        const float d = std::hypot(gap.x, gap.z);
+        const Vec3 closing = body.velocity - other->velocity;
+        const float rate = d > 0.1f ? (closing.x * gap.x + closing.z * gap.z) / d : 0.0f;
+        if (d < kSwerveRange && rate > kSwerveSpeed && d / rate < kSwerveWarning) {
+            const Vec3 right(forward.z, 0, -forward.x);
+            swerveSteer_ = gap.x * right.x + gap.z * right.z > 0 ? -1.0f : 1.0f;
+            swerveFor_ = kSwerveTime;
+            honk(position);
+        }
+    }
+    shaken = shakenFor_ > 0;
+    swerving = swerveFor_ > 0;
+}
+
+void TrafficDriver::answer(DriveInput& input) const {
+    if (wrecked || shaken) {
+        input = DriveInput{0.0f, 0.0f, 1.0f};
+    } else if (swerving) {
+        input.steer = swerveSteer_;
+        input.throttle = std::min(input.throttle, 0.3f);
+    }
+}
+
+void TrafficDriver::honk(const Vec3& position) {
+    const double now = Time::time();
+    if (now - lastHonk_ < kHonkGap) return;
+    lastHonk_ = now;
+    ++honks;
+    SoundCues::of(world()).play(SoundCue::Horn, 0.8f, position);
 }
 
 void TrafficDriver::registerClass(Registry& r) {
@@ -372,7 +432,11 @@ void TrafficDriver::registerClass(Registry& r) {
         .field("waiting", &TrafficDriver::waiting)
         .field("following", &TrafficDriver::following)
         .field("pullingOver", &TrafficDriver::pullingOver)
-        .field("wanted", &TrafficDriver::wanted);
+        .field("wanted", &TrafficDriver::wanted)
+        .field("shaken", &TrafficDriver::shaken)
+        .field("wrecked", &TrafficDriver::wrecked)
+        .field("swerving", &TrafficDriver::swerving)
+        .field("honks", &TrafficDriver::honks);
 }
 
 }  // namespace bl

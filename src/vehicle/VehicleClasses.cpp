@@ -2,6 +2,7 @@
 #include "vehicle/VehicleClasses.h"
 #include "engine/Registry.h"
 #include "packages/vehicle/AIDriver.h"
+#include "packages/vehicle/CarDamage.h"
 #include "packages/vehicle/DrivingCamera.h"
 #include "packages/vehicle/SirenLightBar.h"
 #include "packages/vehicle/VehicleController.h"
@@ -17,14 +18,20 @@ void registerVehicleClasses(Registry& registry) {
         .field("throttle", &VehicleController::throttle)
         .field("brake", &VehicleController::brake)
         .field("steer", &VehicleController::steer)
-        .field("speed", &VehicleController::speed);
+        .field("speed", &VehicleController::speed)
+        .field("handbrake", &VehicleController::handbrake)
+        .field("gear", &VehicleController::gear)
+        .field("revs", &VehicleController::revs)
+        .field("screech", &VehicleController::screech);
     registry.addClass<AIDriver>("AIDriver")
         .field("waypoints", &AIDriver::waypoints)
         .field("speed", &AIDriver::speed)
         .field("loop", &AIDriver::loop)
         .field("nextWaypoint", &AIDriver::nextWaypoint)
         .field("fleeDistance", &AIDriver::fleeDistance)
-        .field("fleeSpeed", &AIDriver::fleeSpeed);
+        .field("fleeSpeed", &AIDriver::fleeSpeed)
+        .field("rams", &AIDriver::rams)
+        .field("coasting", &AIDriver::coasting);
     registry.addClass<SirenLightBar>("SirenLightBar")
         .field("interval", &SirenLightBar::interval)
         .field("left", &SirenLightBar::left)
@@ -33,8 +40,11 @@ void registerVehicleClasses(Registry& registry) {
         .field("distance", &DrivingCamera::distance)
         .field("height", &DrivingCamera::height)
         .field("lookHeight", &DrivingCamera::lookHeight)
-        .field("followRate", &DrivingCamera::followRate);
+        .field("followRate", &DrivingCamera::followRate)
+        .field("shake", &DrivingCamera::shake)
+        .field("lastKick", &DrivingCamera::lastKick);
     TrafficDriver::registerClass(registry);
+    CarDamage::registerClass(registry);
     CityTraffic::registerClass(registry);
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "SoundMeasure.h"
@@ -36,7 +37,8 @@ TEST(GameSounds, EverySoundOfTheGameIsMade) {
     for (const char* clip :
          {"menu_theme", "music/gameplay_theme", "music/splash_sting", "sfx/police_siren",
           "sfx/coin_pickup", "sfx/mission_complete", "sfx/mission_failed", "sfx/engine_hum",
-          "sfx/shot", "sfx/button_click"}) {
+          "sfx/shot", "sfx/button_click", "sfx/crash", "sfx/ram", "sfx/scrape", "sfx/tyre_screech",
+          "sfx/footstep", "sfx/radio", "sfx/horn", "sfx/bullet_hit"}) {
         const SoundClip* c = gameSounds().find(clip);
         ASSERT_NE(c, nullptr) << clip;
         EXPECT_GT(c->seconds(), 0.01) << clip;
@@ -62,17 +64,33 @@ TEST(GameSounds, LoopsJoinWithoutAClick) {
     }
 }
 
-TEST(GameSounds, TheSirenAlternatesTwoPitches) {
+TEST(GameSounds, TheSirenWailsUpAndDownOverItsYelp) {
     const SoundClip& siren = *gameSounds().find("sfx/police_siren");
     ASSERT_TRUE(siren.loop);
     const auto s = mono(siren);
-    const std::size_t half = s.size() / 2, w = s.size() / 10;
-    // Measured inside each half, clear of the glides at the changes.
-    const double low = test::frequencyIn(s, half / 2 - w / 2, half / 2 + w / 2, 44100);
-    const double high =
-        test::frequencyIn(s, half + half / 2 - w / 2, half + half / 2 + w / 2, 44100);
-    EXPECT_NEAR(high / low, 4.0 / 3.0, 0.03);  // a fourth apart
-    EXPECT_NEAR(low, 440, 10);
+    // Its loudest voice, the wail, rises through the first half and falls through the second:
+    // measured in tenths of the loop, the pitch climbs, peaks at the middle and comes down.
+    const std::size_t tenth = s.size() / 10;
+    std::vector<double> pitch;
+    for (std::size_t i = 0; i < 10; ++i)
+        pitch.push_back(test::frequencyIn(s, i * tenth, (i + 1) * tenth, 44100));
+    EXPECT_LT(pitch[0], pitch[2]);
+    EXPECT_LT(pitch[2], pitch[4]);
+    EXPECT_GT(pitch[5], pitch[7]);
+    EXPECT_GT(pitch[7], pitch[9]);
+    EXPECT_GT(pitch[4] / pitch[0], 1.4);  // a wide sweep, not a wobble
+}
+
+TEST(GameSounds, TheSirenSitsUnderTheEngineAndTheMusic) {
+    // What the level plays at volume 1 is quieter than the hum and the music at theirs.
+    const auto rms = [](const SoundClip& clip) {
+        double sum = 0;
+        for (int16_t v : clip.samples) sum += static_cast<double>(v) * v;
+        return std::sqrt(sum / static_cast<double>(clip.samples.size()));
+    };
+    const double siren = rms(*gameSounds().find("sfx/police_siren"));
+    EXPECT_LT(siren, rms(*gameSounds().find("sfx/engine_hum")) * 0.45);  // the hum plays at 0.45
+    EXPECT_LT(siren, rms(*gameSounds().find("music/gameplay_theme")) * 0.5);  // the music at 0.5
 }
 
 TEST(GameSounds, TheEngineHumRisesWithSpeed) {

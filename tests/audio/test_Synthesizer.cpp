@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "SoundMeasure.h"
 
 namespace bl {
@@ -115,9 +118,14 @@ TEST(Synthesizer, ClipsAreSixteenBitFramesOnEachChannel) {
     EXPECT_EQ(clip.frames(), 24000u);
     EXPECT_EQ(clip.samples.size(), 48000u);
     EXPECT_EQ(clip.samples[2000], clip.samples[2001]);  // left and right alike
-    // Twice too loud is held at full scale, never wrapped around.
-    EXPECT_EQ(*std::max_element(clip.samples.begin(), clip.samples.end()), 32767);
-    EXPECT_EQ(*std::min_element(clip.samples.begin(), clip.samples.end()), -32767);
+    // Twice too loud is turned down as a whole to the ceiling: its peaks stay round, neither
+    // clipped flat nor wrapped around.
+    const int16_t ceiling = static_cast<int16_t>(std::lrint(Synthesizer::kClipCeiling * 32767));
+    EXPECT_NEAR(*std::max_element(clip.samples.begin(), clip.samples.end()), ceiling, 2);
+    EXPECT_NEAR(*std::min_element(clip.samples.begin(), clip.samples.end()), -ceiling, 2);
+    const auto atPeak = std::count_if(clip.samples.begin(), clip.samples.end(),
+                                      [&](int16_t v) { return std::abs(v) >= ceiling - 2; });
+    EXPECT_LT(atPeak, 400);  // a flat top would hold the peak for a third of every period
 }
 
 }  // namespace

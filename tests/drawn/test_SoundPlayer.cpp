@@ -7,6 +7,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "ui/AdOverlay.h"
 #include "ui/Widgets.h"
 
 namespace bl {
@@ -191,6 +192,36 @@ TEST_F(SoundPlayerTest, TheAppInTheBackgroundHoldsEverySound) {
     world.step(1.0 / 60);
     player.update(world);
     EXPECT_EQ(port.heard(), (Lines{"stop 0", "resume"}));
+}
+
+// A full-screen ad over the game: the game's sounds hold under it and go on after.
+class CoveringAd : public AdOverlay {
+public:
+    void view(Vec2, AdOverlayView&) const override {}
+    void press(AdOverlayView::Control) override {}
+    bool coversGame() const override { return covering; }
+    bool covering = false;
+};
+
+TEST_F(SoundPlayerTest, AFullScreenAdHoldsEverySoundUntilItCloses) {
+    source("Music", "music", true);
+    world.activate(*root);
+    CoveringAd ad;
+    AdOverlay::setCurrent(&ad);
+    SoundPlayer player(port, bank);
+    player.update(world);
+    port.heard();
+    ad.covering = true;
+    world.step(1.0 / 60);
+    player.update(world);
+    world.step(1.0 / 60);
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"pause"});
+    ad.covering = false;
+    world.step(1.0 / 60);
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"resume"});
+    AdOverlay::setCurrent(nullptr);
 }
 
 }  // namespace

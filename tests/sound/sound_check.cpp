@@ -6,8 +6,14 @@
 //                                             well above silence on the whole
 //   sound_check FILE SECONDS pitches F1 F2    it is loud, and both pitches (Hz, by zero
 //                                             crossings of each 50 ms) are heard there
+//   sound_check FILE SECONDS sweeps LO HI     it is loud, and its pitch goes below LO and
+//                                             above HI there (a wail)
+//   sound_check FILE SECONDS peaks RATIO      no sample reaches full scale, and its loudest
+//                                             50 ms is RATIO times its median one or more
+//                                             (a crash heard over the engine)
 //
 // Exit status 0 when the check holds, 1 when not, 2 when the file cannot be read.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -82,6 +88,19 @@ int main(int argc, char** argv) {
                 loudest);
     const std::string check = argv[3];
     if (check == "quiet") return loudest < kQuiet ? 0 : 1;
+    if (check == "peaks" && argc == 5) {
+        int top = 0;
+        for (std::size_t i = samples.size() - 2 * wanted; i < samples.size(); ++i)
+            top = std::max(top, std::abs(static_cast<int>(samples[i])));
+        std::vector<double> levels;
+        for (const Window& w : windows) levels.push_back(w.rms);
+        std::sort(levels.begin(), levels.end());
+        const double median = levels.empty() ? 0 : levels[levels.size() / 2];
+        const double ratio = median > 0 ? loudest / median : 0;
+        std::printf("highest sample %d of 32767; loudest 50 ms %.1f times the median\n", top,
+                    ratio);
+        return top < 32000 && ratio >= std::atof(argv[4]) ? 0 : 1;
+    }
     if (softest < kQuiet || rms < kLoud) return 1;
     if (check == "loud") return 0;
     if (check == "pitches" && argc == 6) {
@@ -97,6 +116,16 @@ int main(int argc, char** argv) {
         std::printf("windows at %s Hz: %d, at %s Hz: %d, of %zu\n", argv[4], heard[0], argv[5],
                     heard[1], windows.size());
         return heard[0] >= 2 && heard[1] >= 2 ? 0 : 1;
+    }
+    if (check == "sweeps" && argc == 6) {
+        const double lo = std::atof(argv[4]), hi = std::atof(argv[5]);
+        double lowest = 1e9, highest = 0;
+        for (const Window& w : windows) {
+            lowest = std::min(lowest, w.hertz);
+            highest = std::max(highest, w.hertz);
+        }
+        std::printf("pitch from %.0f to %.0f Hz\n", lowest, highest);
+        return lowest < lo && highest > hi ? 0 : 1;
     }
     std::cerr << "unknown check " << check << '\n';
     return 2;

@@ -4,9 +4,19 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/Registry.h"
 
 namespace bl {
+
+// The hardest push a body took from its contacts in the last physics step: what the physics
+// package saw, for whoever wants to answer it (dents, sparks, a crash sound).
+struct BodyImpact {
+    float impulse = 0;     // newton seconds; 0 when it touched nothing
+    Vec3 point{0, 0, 0};   // where, on the ground plane
+    Vec3 normal{0, 0, 0};  // the way the push went on this body
+    ObjectId other;        // what it touched (empty for the edge of nothing)
+};
 
 // A rigid body in the ground plane (x, z), in metres. Dynamic unless kinematic; its object's
 // position and heading follow the body after each physics step, and a position, heading,
@@ -34,6 +44,8 @@ public:
     Vec3 pendingForce{0, 0, 0};
     float pendingTorque = 0;
     int32_t physicsSlot = -1;
+    // Written by the physics package after each step (read only).
+    BodyImpact impact;
 };
 
 }  // namespace bl

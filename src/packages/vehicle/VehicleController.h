@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "fx/SkidMarks.h"
 
 namespace bl {
 
@@ -26,13 +27,22 @@ public:
     float brake = 0.0f;
     float steer = 0.0f;
     float speed = 0.0f;
+    float handbrake = 0.0f;
+    // The gearbox, for the engine's note and the dashboard: the gear (1 to 5) and the revs
+    // within it (0 idle, 1 at the change up), and how loud the tyres are (0..1).
+    int32_t gear = 1;
+    float revs = 0.0f;
+    float screech = 0.0f;
 
     // The vehicle the player drives: the one that last started driving (enabled, engine
     // running); nullptr when none has yet.
     static VehicleController* driven();
 
 private:
+    void shiftGears(float topSpeed);
+
     bool wasDriving_ = false;
+    TyreTracks tyres_;
 };
 
 }  // namespace bl
