@@ -11,6 +11,7 @@
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
 #include "look/SceneLook.h"
+#include "packages/vehicle/SirenLightBar.h"
 
 namespace bl {
 
@@ -79,10 +80,29 @@ const SceneLook* chooseLook(World& world, std::vector<Component*>& looks) {
     return looks.empty() ? nullptr : static_cast<const SceneLook*>(looks.front());
 }
 
+// A light bar's lamp: red or blue, shining, above a car's roof.
+int lightBarSide(const ModelPart& part) {
+    if (part.surface != Surface::Emissive || part.offset.y < 1.5f) return 0;
+    const Vec3& c = part.colour;
+    bool red = c.x > 0.8f && c.y < 0.3f && c.z < 0.3f;
+    bool blue = c.z > 0.8f && c.x < 0.3f;
+    if (!red && !blue) return 0;
+    return part.offset.x < 0 ? -1 : 1;
+}
+
+// The light bar under an object, when its siren is on.
+const SirenLightBar* sirenOf(const SceneObject& object) {
+    for (const SceneObject* child : object.children())
+        if (child->activeInHierarchy())
+            if (auto* bar = child->getComponent<SirenLightBar>()) return bar;
+    return nullptr;
+}
+
 // A lamp high enough to light the ground gets a pool of its light under it, while lights glow.
-void addGlow(DrawList& out, const Frustum& frustum, const Vec3& at, const Vec3& colour) {
+void addGlow(DrawList& out, const Frustum& frustum, const Vec3& at, const Vec3& colour,
+             float reach = 0.0f) {
     if (out.lights <= 0.01f || at.y < 1.4f) return;
-    float radius = std::min(2.2f * at.y, 12.0f);
+    float radius = reach > 0.0f ? reach : std::min(2.2f * at.y, 12.0f);
     Vec3 centre(at.x, 0.05f, at.z);
     if (!frustum.seesSphere(centre, radius)) return;
     out.glows.insert(out.glows.end(), {1,
@@ -179,10 +199,24 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
             continue;
         }
         // The renderer's size scales the model as a whole.
+        bool sirenLooked = false;
+        const SirenLightBar* siren = nullptr;
         for (const ModelPart& part : model->parts) {
             Vec3 at = origin + turn * (part.offset * mesh->size);
+            Vec3 colour = part.colour;
+            if (int side = lightBarSide(part)) {
+                if (!sirenLooked) siren = sirenOf(object);
+                sirenLooked = true;
+                // The siren's lamps take turns; off, they are dark glass.
+                bool lit = siren && (side < 0 ? siren->left : siren->right);
+                colour = lit ? part.colour * 1.8f : part.colour * 0.3f;
+                addInstance(out, frustum, part.shape, at, turn * part.rotation,
+                            part.size * mesh->size, colour, surfaceOf(part.surface));
+                if (lit) addGlow(out, frustum, at, part.colour * 1.5f, 7.0f);
+                continue;
+            }
             addInstance(out, frustum, part.shape, at, turn * part.rotation, part.size * mesh->size,
-                        part.colour, surfaceOf(part.surface));
+                        colour, surfaceOf(part.surface));
             if (part.surface == Surface::Emissive) addGlow(out, frustum, at, part.colour);
         }
     }
