@@ -23,8 +23,48 @@ bool Renderer::init(std::string& error) {
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples_ = std::min(static_cast<int>(samples), 4);
-    scene_.setShadows(1024, 70.0f);
+    setQuality(quality_);
     return true;
+}
+
+void Renderer::setQuality(Quality quality) {
+    quality_ = quality;
+    switch (quality) {
+        case Quality::Low:
+            scene_.setShadows(0, 70.0f);
+            antialiasing_ = Antialiasing::None;
+            collector_.setReach(0.6f);
+            break;
+        case Quality::Medium:
+            scene_.setShadows(1024, 70.0f);
+            antialiasing_ = Antialiasing::Fxaa;
+            collector_.setReach(1.0f);
+            break;
+        case Quality::High:
+            scene_.setShadows(2048, 70.0f);
+            antialiasing_ = Antialiasing::Msaa;
+            collector_.setReach(1.0f);
+            break;
+    }
+}
+
+// The first second or so of the 3D view (after a few frames of loading) is timed; a machine
+// that takes over 40 ms a frame gets low quality, one under 14 ms high, the rest medium.
+void Renderer::measureFrame() {
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    const double since = lastDraw_ < 0 ? -1.0 : now - lastDraw_;
+    lastDraw_ = now;
+    if (!measuring_ || !list_.hasCamera || since < 0 || since > 0.5) return;
+    frameTimes_.push_back(since);
+    constexpr std::size_t kSkipped = 10, kTimed = 60;
+    if (frameTimes_.size() < kSkipped + kTimed) return;
+    std::vector<double> timed(frameTimes_.begin() + kSkipped, frameTimes_.end());
+    std::nth_element(timed.begin(), timed.begin() + kTimed / 2, timed.end());
+    const double median = timed[kTimed / 2];
+    setQuality(median > 0.040 ? Quality::Low : median < 0.014 ? Quality::High : Quality::Medium);
+    measuring_ = false;
+    frameTimes_.clear();
 }
 
 void Renderer::setViewScale(float scale) {
@@ -54,6 +94,7 @@ void Renderer::draw(World& world) {
     ++drawCalls_;
     drawCalls_ += ui_.draw(world, width, height);
     drawn_ = true;
+    measureFrame();
 }
 
 bool Renderer::savePng(const std::filesystem::path& file, std::string& error) {

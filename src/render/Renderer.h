@@ -47,6 +47,15 @@ public:
     Antialiasing antialiasing() const { return antialiasing_; }
     // The sun's shadow map's size in texels square; 0: no shadows.
     void setShadows(int resolution) { scene_.setShadows(resolution, 70.0f); }
+    // Shadows, edge smoothing and how far the view reaches, together: low (no shadows, no
+    // smoothing, 60 % of the distance), medium (1024 texel shadows, FXAA, the whole distance),
+    // high (2048 texel shadows, multisampled where the context has it).
+    enum class Quality { Low, Medium, High };
+    void setQuality(Quality quality);
+    Quality quality() const { return quality_; }
+    // Whether the quality is chosen from the time the first frames of the 3D view take (a
+    // player's game; never a scripted one, whose pictures must not depend on the machine).
+    void setQualityFromFrameTimes(bool on) { measuring_ = on; }
     // The samples per pixel a multisampled view gets here (0: the context has none).
     int msaaSamples() const { return maxSamples_; }
 
@@ -66,6 +75,11 @@ private:
     float viewScale_ = 1.0f;
     Antialiasing antialiasing_ = Antialiasing::Fxaa;
     int maxSamples_ = 0;
+    Quality quality_ = Quality::Medium;
+    bool measuring_ = false;
+    std::vector<double> frameTimes_;  // seconds between the 3D view's first frames
+    double lastDraw_ = -1.0;
+    void measureFrame();
     bool drawn_ = false;
     int drawCalls_ = 0;
 };

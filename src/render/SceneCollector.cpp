@@ -164,13 +164,18 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     // The game's axes are left-handed (x east, y up, z north), so the view is too.
     glm::mat4 view = glm::lookAtLH(position, position + forward, up);
     float nearClip = std::max(camera->nearClip, 0.01f);
-    float farClip = std::max(camera->farClip, nearClip + 1.0f);
+    float farClip = std::max(camera->farClip * reach_, nearClip + 1.0f);
     float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
     glm::mat4 projection = glm::perspectiveLH_NO(fov, std::max(aspect, 0.01f), nearClip, farClip);
     out.hasCamera = true;
     out.viewProjection = projection * view;
     out.eye = position;
     out.farClip = farClip;
+    // A shorter view fades into the fog before its end instead of cutting off.
+    if (reach_ < 1.0f) {
+        out.fogEnd = std::min(out.fogEnd, farClip);
+        out.fogStart = std::min(out.fogStart, 0.5f * out.fogEnd);
+    }
     out.view = {position, forward, up, fov, std::max(aspect, 0.01f), nearClip, farClip};
     const Frustum frustum(out.viewProjection);
 
