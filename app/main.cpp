@@ -1,6 +1,9 @@
 // bluelight: the game. Headless, it plays a driver script frame by frame; with --window, the
 // same script against the drawn game; with --replay, a recorded run; with --check-data it
-// checks every scene file; otherwise it is the game in a window.
+// checks every scene file; otherwise it is the game in a window. Built twice on the desktop:
+// `bluelight` without the window, which hands the window's runs over, and `bluelight-window`.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +21,7 @@
 #include "recording/InputRecorder.h"
 #include "recording/InputRecording.h"
 #ifdef BL_DESKTOP
+#include "frontend/ArtCheck.h"
 #include "frontend/Frontend.h"
 #endif
 #include "engine/Registry.h"
@@ -27,6 +31,9 @@
 #include "scene/AssetFiles.h"
 #include "scene/SceneFile.h"
 #include "ui/AdOverlay.h"
+#ifdef BL_WINDOW_PROGRAM
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -129,6 +136,12 @@ int checkData(const std::string& dataDir) {
     if (error.empty() &&
         std::filesystem::is_directory(std::filesystem::path(assets) / "sounds", ec))
         error = bl::checkSoundFiles(assets);
+#ifdef BL_DESKTOP
+    // Sprites decoded at the size they are drawn, fonts opened: what only the drawn game uses.
+    if (error.empty() &&
+        std::filesystem::is_directory(std::filesystem::path(assets) / "sprites", ec))
+        error = bl::checkArt(dataDir, assets);
+#endif
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 1;
@@ -136,6 +149,21 @@ int checkData(const std::string& dataDir) {
     std::cout << "scene files in " << dataDir << " are sound\n";
     return 0;
 }
+
+#ifdef BL_WINDOW_PROGRAM
+// The window, the drawing and the sound live in a program of their own beside this one, so a
+// headless run loads none of their libraries. It takes the same arguments. Its place is this
+// program's own folder, never a search of PATH.
+int handOverToWindow(char** argv) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto window = self.parent_path() / BL_WINDOW_PROGRAM;
+    if (!ec) ::execv(window.c_str(), argv);
+    std::cerr << "bluelight: cannot start the window program " << window.string() << ": "
+              << std::strerror(ec ? ec.value() : errno) << '\n';
+    return 1;
+}
+#endif
 
 }  // namespace
 
@@ -162,9 +190,11 @@ int main(int argc, char** argv) {
         case bl::CommandLine::Mode::Desktop:
             break;
     }
-#ifdef BL_DESKTOP
+#if defined(BL_DESKTOP)
     if (cl.mode == bl::CommandLine::Mode::Window) return runScript(cl, dataDir);
     return bl::playInWindow(assetFolder(dataDir), {cl.recordFile, cl.autoplay});
+#elif defined(BL_WINDOW_PROGRAM)
+    return handOverToWindow(argv);
 #else
     std::cerr << "bluelight: this build has no window (configure with -DBL_DESKTOP=ON).\n"
                  "To watch the game play its scripted demo headless, run scripts/play;\n"

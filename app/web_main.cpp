@@ -1,16 +1,14 @@
 // bluelight in a browser tab: the drawn game of the desktop (its window is the page's canvas,
 // WebGL 2), stepped once per browser frame on real time. Its preferences live in the page's
 // IndexedDB store (mounted by the page's script before main), its data in the packed data.
-// Where WebGL 2 cannot be had, the page shows the game's lines instead, and touches, the mouse
-// and keys reach the game's input queue from the page's own handlers. Its sound is the
-// desktop's mixer on the browser's audio context, heard from the first tap; the device's lean
-// reaches the input queue from the browser's orientation events.
+// Where WebGL 2 cannot be had, the page says so over everything and the game does not run. Its
+// sound is the desktop's mixer on the browser's audio context, heard from the first tap; the
+// device's lean reaches the input queue from the browser's orientation events.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -27,6 +25,7 @@
 #include "frontend/EventTranslator.h"
 #include "frontend/Frontend.h"
 #include "frontend/GameWindow.h"
+#include "frontend/PageBackground.h"
 #include "prefs/PreferenceStore.h"
 #include "prefs/UserPaths.h"
 #include "render/SpritePictures.h"
@@ -70,94 +69,19 @@ struct Page {
     bl::Transcript transcript{std::cout};
     std::unique_ptr<bl::GameApp> app;
     std::unique_ptr<PageServices> services;
-    std::unique_ptr<bl::GameWindow> window;  // the drawn game; none: the page's placeholder
+    std::unique_ptr<bl::GameWindow> window;  // the drawn game
     bl::EventTranslator events;
+    bl::PageBackground background;
     double lastFrameMs = 0;
     bool drawn = false;
-    long primaryTouch = -1;  // the finger that is the primary pointer, or -1
     double cssWidth = 1280, cssHeight = 720;
     bool soundsMade = false;
     bool tiltSeen = false;
 };
 Page* page = nullptr;
 
-// The canvas element's CSS pixels to canvas units (the UI's 1280 x 720 reference, widened
-// along the longer side).
-float toUnits(double cssPixels) {
-    const float scale =
-        bl::UiCanvas::scaleFor(static_cast<int>(page->cssWidth), static_cast<int>(page->cssHeight));
-    return scale > 0 ? static_cast<float>(cssPixels) / scale : 0.0f;
-}
-
 bl::Input& input() {
     return page->app->world()->input();
-}
-
-// Every finger is a finger of the input; the first one down is also the primary pointer, as
-// the mouse is (driving controls take fingers, buttons the pointer).
-EM_BOOL touched(int type, const EmscriptenTouchEvent* event, void*) {
-    for (int i = 0; i < event->numTouches; ++i) {
-        const EmscriptenTouchPoint& t = event->touches[i];
-        if (!t.isChanged) continue;
-        const float x = toUnits(t.targetX), y = toUnits(t.targetY);
-        const auto finger = static_cast<int32_t>(t.identifier);
-        const bool primary = t.identifier == page->primaryTouch;
-        switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART:
-                input().queue({bl::InputEvent::Kind::TouchDown, finger, x, y, {}});
-                if (page->primaryTouch < 0) {
-                    page->primaryTouch = t.identifier;
-                    input().queuePointerPosition(x, y);
-                    input().queuePointerDown();
-                }
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                input().queue({bl::InputEvent::Kind::TouchMove, finger, x, y, {}});
-                if (primary) input().queuePointerPosition(x, y);
-                break;
-            default:  // end and cancel
-                input().queue({bl::InputEvent::Kind::TouchUp, finger, x, y, {}});
-                if (primary) {
-                    input().queuePointerPosition(x, y);
-                    input().queuePointerUp();
-                    page->primaryTouch = -1;
-                }
-                break;
-        }
-    }
-    return EM_TRUE;  // no mouse events made up from the touches as well
-}
-
-EM_BOOL moused(int type, const EmscriptenMouseEvent* event, void*) {
-    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    input().queuePointerPosition(toUnits(event->targetX), toUnits(event->targetY));
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) input().queuePointerDown();
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP) input().queuePointerUp();
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
-        input().queuePointerMove(toUnits(event->movementX), -toUnits(event->movementY));
-    return EM_TRUE;
-}
-
-// The keys the game knows, by their SDL names, from the browser's key codes.
-std::string keyName(const char* code) {
-    static const std::pair<const char*, const char*> named[] = {
-        {"ArrowUp", "Up"},       {"ArrowDown", "Down"},      {"ArrowLeft", "Left"},
-        {"ArrowRight", "Right"}, {"Space", "Space"},         {"Escape", "Escape"},
-        {"Enter", "Return"},     {"Backspace", "Backspace"}, {"Tab", "Tab"},
-    };
-    for (const auto& [dom, sdl] : named)
-        if (std::strcmp(code, dom) == 0) return sdl;
-    // "KeyW" is W, "Digit1" is 1.
-    if (std::strncmp(code, "Key", 3) == 0 && std::strlen(code) == 4) return code + 3;
-    if (std::strncmp(code, "Digit", 5) == 0 && std::strlen(code) == 6) return code + 5;
-    return {};
-}
-
-EM_BOOL keyed(int type, const EmscriptenKeyboardEvent* event, void*) {
-    const std::string name = keyName(event->code);
-    if (name.empty() || event->repeat) return name.empty() ? EM_FALSE : EM_TRUE;
-    input().queueKey(name, type == EMSCRIPTEN_EVENT_KEYDOWN);
-    return EM_TRUE;  // the page does not scroll on the arrows and space
 }
 
 // The device's lean, for the screen as it is turned now (Input::tilt). The browser sends
@@ -186,7 +110,6 @@ void reportFirstTilt() {
 void makeSoundsOnce() {
     if (page->soundsMade || !page->drawn) return;
     page->soundsMade = true;
-    if (!page->window) return;
     page->window->loadSounds();
     page->lastFrameMs = emscripten_get_now();
 }
@@ -198,10 +121,44 @@ void fitCanvas() {
         bl::UiCanvas::sizeFor(static_cast<int>(page->cssWidth), static_cast<int>(page->cssHeight)));
 }
 
+// Away, the page's sound stops; back, it goes on (the page has had its first tap by then, or
+// the sound was never started).
+// The formatter would split the script's operators.
+// clang-format off
+EM_JS(void, soundAway, (bool away), {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && away) context.suspend().catch(function() {});
+    if (context && !away && context.state === 'suspended') context.resume().catch(function() {});
+    console.log('[page] ' + (away ? 'paused' : 'resumed'));
+});
+// clang-format on
+
+// The app goes to the background and comes back as the page's background changes; away,
+// the store is written out and the sound stops.
+void backgroundChanged(bl::PageBackground::Change change) {
+    using Change = bl::PageBackground::Change;
+    if (change == Change::None) return;
+    const bool away = change == Change::WentAway;
+    page->app->world()->queueAppPause(away);
+    if (away) page->app->store().flush();
+    soundAway(away);
+}
+
 void frame() {
     makeSoundsOnce();
     fitCanvas();
-    if (page->window) {
+    const bool wasAway = page->background.away();
+    backgroundChanged(page->background.setUpright(page->cssWidth < page->cssHeight,
+                                                  page->app->world()->sceneName() == "Gameplay"));
+    if (wasAway && page->background.away()) {
+        // Paused behind the notice: nothing runs or is drawn, and a touch there is nobody's.
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        page->lastFrameMs = emscripten_get_now();
+        return;
+    }
+    {
         // The same events as the desktop's, from SDL's browser backend.
         SDL_Event event;
         const int w = static_cast<int>(page->cssWidth), h = static_cast<int>(page->cssHeight);
@@ -212,11 +169,11 @@ void frame() {
     page->lastFrameMs = nowMs;
     bl::GameApp& app = *page->app;
     app.world()->step(dt);
+    // For the page's test: a paused game steps no frame.
+    EM_ASM({ Module.steppedFrames = (Module.steppedFrames || 0) + 1; });
     reportFirstTilt();
-    if (page->window) {
-        page->window->hear(*app.world());
-        page->window->show();
-    }
+    page->window->hear(*app.world());
+    page->window->show();
     // A page cannot close itself: quitting goes back to the main menu's start instead.
     if (app.services().quitRequested()) {
         bl::Log::info("a page cannot quit; back to the main menu");
@@ -232,8 +189,7 @@ void frame() {
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     // A hidden tab is the app going to the background; showing it again is the return.
-    page->app->world()->queueAppPause(event->hidden != 0);
-    if (event->hidden) page->app->store().flush();
+    backgroundChanged(page->background.setHidden(event->hidden != 0));
     return EM_FALSE;
 }
 
@@ -272,27 +228,18 @@ int main() {
     options.dataDir = "/data";
     std::string error;
     page->window = bl::GameWindow::open(options, error);
-    if (page->window) {
-        page->window->renderer().adopt(std::move(firstScreen));
-    } else {
-        bl::Log::error("page: no WebGL 2 (" + error + "); the page shows the game's lines");
-        emscripten_run_script("Module.placeholder = true;");
+    if (!page->window) {
+        // Nothing can be drawn: the page says so over everything, and the game takes no input
+        // and runs no frame (it would answer screens nobody sees).
+        bl::Log::error("page: no WebGL 2 (" + error + ")");
+        page->transcript.flush();
+        emscripten_run_script("if (Module.onNoWebGL) Module.onNoWebGL();");
+        return 0;
     }
+    page->window->renderer().adopt(std::move(firstScreen));
     page->lastFrameMs = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_deviceorientation_callback(nullptr, EM_FALSE, oriented);
-    // Without the window SDL takes no input: the page feeds the game's input queue itself.
-    if (!page->window) {
-        emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, touched);
-        emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, touched);
-        emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, touched);
-        emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, touched);
-        emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, moused);
-        emscripten_set_mouseup_callback("#canvas", nullptr, EM_FALSE, moused);
-        emscripten_set_mousemove_callback("#canvas", nullptr, EM_FALSE, moused);
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
-        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyed);
-    }
     // Zero: the browser's own frame rate (requestAnimationFrame).
     emscripten_set_main_loop(frame, 0, false);
     return 0;

@@ -1,13 +1,15 @@
 // Loading scenes: the game's largest scene file into the running app, and the load, create and
 // destroy cycle of a generated scene of 1000 objects. "Cold" reads and checks the file on every
 // load; "warm" is a scene loaded again, whose checked form the source keeps; "read text" is the
-// reading and checking alone.
+// reading and checking alone; "full parser only" is nlohmann-json's parse of the same text.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "assembly/GameApp.h"
 #include "assembly/Transcript.h"
@@ -110,5 +112,18 @@ void BM_SceneReadText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_SceneReadText)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The full JSON parser alone on the same text, building its tree and nothing more: the floor
+// of a reader without the quick one, to hold against the whole cold cycle's 2 ms. The reader
+// uses it only for a file the quick one turns down, whose messages need its positions.
+void BM_SceneTextFullParserOnly(benchmark::State& state) {
+    const std::string text = bl::generateScene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto tree = nlohmann::json::parse(text.begin(), text.end());
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SceneTextFullParserOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "scene/SceneSource.h"
+#include "engine/SceneSource.h"
 
 namespace bl::bench {
 namespace {

@@ -5,6 +5,8 @@
 #include "packages/vehicle/AIDriver.h"
 #include "packages/vehicle/VehicleController.h"
 
+#include <cmath>
+
 namespace bl::test {
 namespace {
 
@@ -86,6 +88,90 @@ TEST_F(AIDriverTest, WithoutALoopItStopsAtTheLastWaypoint) {
     EXPECT_EQ(ai.nextWaypoint, 4);
     EXPECT_EQ(ai.object().getComponent<RigidBody>()->velocity, Vec3(0));
     EXPECT_LT(glm::length(ai.object().position()), 20.0f);
+}
+
+// A car tagged as the player's, rolling at `speed` along `heading` (nobody at the wheel).
+RigidBody& rammer(PhysicsFixture& f, World& world, Vec3 at, Vec3 velocity) {
+    (void)f;
+    SceneObject& o = world.createObject("Rammer");
+    o.setTag("Player");
+    o.setPosition(at);
+    o.setEulerAngles(Vec3(0, glm::degrees(std::atan2(velocity.x, velocity.z)), 0));
+    auto* b = o.addComponent<RigidBody>();
+    b->mass = 1400;
+    o.addComponent<Collider>()->size = {2, 1.5f, 4.6f};
+    world.activate(o);
+    b->velocity = velocity;
+    return *b;
+}
+
+TEST_F(AIDriverTest, ARamFromBehindCostsItSpeedRatherThanPushingItOn) {
+    AIDriver& ai = suspect(true);
+    seconds(5);  // up the first side at its cruise
+    RigidBody& body = *ai.object().getComponent<RigidBody>();
+    const float before = body.velocity.z;
+    ASSERT_GT(before, 13.0f);
+    const Vec3 at = ai.object().position();
+    RigidBody& pusher = rammer(*this, world, at - Vec3(0, 0, 6), Vec3(0, 0, before + 8));
+    while (ai.rams == 0 && world.clock().gameTime < 30) world.step(kFrame);
+    // The patrol car backs off; the jolted suspect has lost way.
+    pusher.velocity = Vec3(0);
+    pusher.drag = 30;
+    seconds(0.8);
+    EXPECT_EQ(ai.rams, 1);
+    EXPECT_LT(body.velocity.z, before - 2.0f);
+}
+
+TEST_F(AIDriverTest, ASideHitOnItsTailSwingsItRound) {
+    AIDriver& ai = suspect(true);
+    seconds(5);
+    RigidBody& body = *ai.object().getComponent<RigidBody>();
+    const float heading = eulerFromQuat(ai.object().rotation()).y;
+    // From its right, square on to its rear wheels as they come by, at a brisk 12 m/s: the
+    // two meet after the 2 m between their sides.
+    const Vec3 tail = ai.object().position() + body.velocity * (2.0f / 12.0f) - Vec3(0, 0, 1.9f);
+    rammer(*this, world, tail + Vec3(4, 0, 0), Vec3(-12, 0, 0));
+    seconds(0.8);
+    EXPECT_EQ(ai.rams, 1);
+    const float turned =
+        std::abs(std::remainder(eulerFromQuat(ai.object().rotation()).y - heading, 360.0f));
+    EXPECT_GT(turned, 25.0f);
+}
+
+TEST_F(AIDriverTest, ParkedAtSpeedItRollsOnToAStopShortOfAWall) {
+    struct Case {
+        float wallAhead;  // metres ahead of its nose when parked; 0 for none
+        float atLeast, atMost;
+    };
+    for (const Case& c : {Case{0.0f, 8.0f, 16.0f}, Case{6.0f, 2.0f, 6.0f}}) {
+        AIDriver& ai = suspect(true);
+        ai.object().setPosition({1000.0f * (c.wallAhead + 1), 0, 0});
+        ai.waypoints.clear();
+        RigidBody& body = *ai.object().getComponent<RigidBody>();
+        body.velocity = Vec3(0, 0, 15);
+        world.step(kFrame);
+        world.step(kFrame);
+        if (c.wallAhead > 0) {
+            SceneObject& wall =
+                make("Wall", ai.object().position() + Vec3(0, 0, 2.3f + c.wallAhead + 1));
+            box(wall, {10, 3, 2});
+            world.activate(wall);
+        }
+        const Vec3 from = ai.object().position();
+        // The level's end of the chase: the driver switched off, the body parked.
+        ai.setEnabled(false);
+        body.isKinematic = true;
+        world.step(kFrame);
+        EXPECT_TRUE(ai.coasting);
+        seconds(3);
+        EXPECT_FALSE(ai.coasting);
+        const float rolled = ai.object().position().z - from.z;
+        EXPECT_GE(rolled, c.atLeast) << c.wallAhead;
+        EXPECT_LE(rolled, c.atMost) << c.wallAhead;
+        const Vec3 rest = ai.object().position();
+        seconds(1);
+        EXPECT_EQ(ai.object().position(), rest);
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/World.h"
 #include "menu/Mainmenu.h"
 #include "prefs/PreferenceStore.h"
-#include "scene/SceneSource.h"
+#include "engine/SceneSource.h"
 #include "ui/Widgets.h"
 
 namespace bl {

@@ -27,6 +27,13 @@ TEST(ModelFile, ReadsPartsWithTheirDefaults) {
     EXPECT_NEAR(std::abs(axis.x), 1.0f, 1e-5f);
 }
 
+std::string manyParts(std::size_t count) {
+    std::string text = R"({"parts": [)";
+    for (std::size_t i = 0; i < count; ++i)
+        text += std::string(i ? ", " : "") + R"({"shape": "Box"})";
+    return text + "]}";
+}
+
 TEST(ModelFile, RefusesWhatIsNoModel) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"not json", "m: not JSON"},
@@ -40,13 +47,28 @@ TEST(ModelFile, RefusesWhatIsNoModel) {
         {R"({"parts": [{"shape": "Box", "colour": [1, "red", 0]}]})", "colour must be"},
         {R"({"parts": [{"shape": "Box", "wheels": 4}]})", "unknown key \"wheels\""},
         {R"({"parts": [7]})", "a part must be an object"},
+        {R"({"parts": [{"shape": "Box", "size": [1e308, 1, 1]}]})",
+         "parts[0]: size must be within 0 to 1000, not 1e+308"},
+        {R"({"parts": [{"shape": "Box", "size": [1, -2, 1]}]})", "parts[0]: size must be within"},
+        {R"({"parts": [{"shape": "Box", "offset": [0, 3e38, 0]}]})",
+         "parts[0]: offset must be within -1000 to 1000"},
+        {R"({"parts": [{"shape": "Box", "euler": [0, 1e30, 0]}]})",
+         "parts[0]: euler must be within -360 to 360"},
+        {R"({"parts": [{"shape": "Box", "colour": [2, 0, 0]}]})",
+         "parts[0]: colour must be within 0 to 1"},
+        {manyParts(ModelFile::kMaxParts + 1), "m: more than 256 parts"},
     };
     for (const auto& [text, expected] : cases) {
         ModelFile model;
         std::string error;
-        EXPECT_FALSE(ModelFile::parse(text, "m", model, error)) << text;
-        EXPECT_NE(error.find(expected), std::string::npos) << text << " gave: " << error;
+        EXPECT_FALSE(ModelFile::parse(text, "m", model, error)) << text.substr(0, 80);
+        EXPECT_NE(error.find(expected), std::string::npos)
+            << text.substr(0, 80) << " gave: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+    ModelFile model;
+    std::string error;
+    EXPECT_TRUE(ModelFile::parse(manyParts(ModelFile::kMaxParts), "m", model, error)) << error;
 }
 
 TEST(ModelFile, NamesReachOnlyTheModelsFolder) {

@@ -139,6 +139,49 @@ TEST_F(UiCanvasTest, PressNeedsDownAndUpOnTheSamePressableButton) {
     }
 }
 
+// A quick second tap lands on what the first one put under the finger; with a person at the
+// screen it is nobody's unless it is on the button just pressed.
+TEST_F(UiCanvasTest, TapGuardKeepsAQuickSecondTapFromWhatChangedUnderIt) {
+    const struct {
+        const char* what;
+        bool person;
+        int framesBetween;  // after the first tap's up
+        float secondX;
+        int presses;
+    } cases[] = {
+        {"another button at once", true, 3, 740, 1},
+        {"another button a moment later", true, 30, 740, 2},
+        {"the same button at once", true, 3, 540, 2},
+        {"a script's taps", false, 0, 740, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal().clear();
+        AdOverlay::setPlayerPresent(c.person);
+        for (int i = 0; i < 40; ++i) world.step(kFrame);  // the last case's press long past
+        tap(540, 360);
+        for (int i = 0; i < c.framesBetween; ++i) world.step(kFrame);
+        tap(c.secondX, 360);
+        EXPECT_EQ(pings(), static_cast<std::size_t>(c.presses));
+    }
+    AdOverlay::setPlayerPresent(false);
+}
+
+// A button that appears under a finger already down does not take that finger's lift.
+TEST_F(UiCanvasTest, AButtonAppearingUnderAHeldFingerIgnoresIt) {
+    play.setActive(false);
+    world.input().queuePointerPosition(540, 360);
+    world.input().queuePointerDown();
+    world.step(kFrame);
+    play.setActive(true);
+    world.step(kFrame);
+    world.input().queuePointerUp();
+    world.step(kFrame);
+    EXPECT_EQ(pings(), 0u);
+    tap(540, 360);  // the next tap is the player's own
+    EXPECT_EQ(pings(), 1u);
+}
+
 TEST_F(UiCanvasTest, AKeyPressesTheTopmostButtonThatNamesIt) {
     play.getComponent<Button>()->key = "Return";
     quit.getComponent<Button>()->key = "Return";

@@ -1,6 +1,8 @@
 // The siren's light bar and the driving camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "packages/vehicle/DrivingCamera.h"
@@ -84,6 +86,27 @@ TEST(DrivingCamera, FollowsTheDrivenVehicleFromBehindSmoothly) {
     EXPECT_LT(first, 40.0f - follow->distance);
     for (int i = 0; i < 240; ++i) world.step(kFrame);
     EXPECT_NEAR(cam.position().x, 40.0f - follow->distance, 0.01f);
+    resetDrivingControls();
+}
+
+TEST(DrivingCamera, StaysFiniteAtAnyGameTime) {
+    resetDrivingControls();
+    World world;
+    SceneObject& car = world.createObject("Car");
+    car.addComponent<VehicleController>();
+    world.activate(car);
+    SceneObject& cam = world.createObject("DrivingCamera");
+    cam.addComponent<DrivingCamera>();
+    world.activate(cam);
+    world.step(kFrame);
+    // One leap of game time (a time scale of ages), then frames as usual.
+    world.setTimeScale(1e300);
+    world.step(kFrame);
+    world.setTimeScale(1);
+    for (int i = 0; i < 3; ++i) world.step(kFrame);
+    const Vec3 p = cam.position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+        << p.x << ", " << p.y << ", " << p.z;
     resetDrivingControls();
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "scene/SceneSource.h"
+#include "engine/SceneSource.h"
 
 namespace bl {
 namespace {

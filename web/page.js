@@ -1,31 +1,50 @@
 // The page's side of the game, run before the program starts (emcc --pre-js): preferences kept
-// in the browser's IndexedDB, and the game's lines handed to the page.
+// in the browser's IndexedDB (or in memory where it has none), and the game's lines handed to
+// the page.
 
 // The folder that holds the preference file (UserPaths: $HOME/.config/bluelight, where HOME
-// is emscripten's /home/web_user) lives in IndexedDB; it is read back before main runs.
+// is emscripten's /home/web_user) lives in IndexedDB; it is read back before main runs. Where
+// the browser has no IndexedDB, or refuses it (site data blocked), the folder stays in memory:
+// the game plays, and the page says that nothing will be kept.
+Module.storageMissing = '';  // why nothing is saved, or empty
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var folder = '/home/web_user/.config/bluelight';
   FS.mkdirTree(folder);
+  function missing(why) {
+    Module.storageMissing = why;
+    console.error('[page] storage: ' + why + '; progress is not kept');
+    if (Module.onStorageMissing) Module.onStorageMissing(why);
+  }
+  var database = null;
+  try {
+    database = window.indexedDB;  // reading it can throw where site data is blocked
+  } catch (error) {
+    return missing('site data is blocked: ' + error.message);
+  }
+  if (!database) return missing('the browser has no IndexedDB');
   FS.mount(IDBFS, {}, folder);
   addRunDependency('bluelight-preferences');
   FS.syncfs(true, function (error) {
-    if (error) console.error('[page] the saved preferences cannot be read: ' + error);
+    if (error) missing('IndexedDB refused: ' + (error.message || error));
     removeRunDependency('bluelight-preferences');
   });
 });
 
 // Called by the program after it replaced a file (write to a temporary, rename). Each copy is
 // one IndexedDB transaction of whole files, so a reload at any moment keeps the old or the new
-// file; one copy runs at a time, and writes made meanwhile go in the next.
+// file; one copy runs at a time, and writes made meanwhile go in the next. A copy that fails
+// (the browser's storage full or taken away) is said once; the game goes on in memory.
 (function () {
   var copying = false;
   var again = false;
+  var failed = false;
   Module.storageCopies = 0;  // finished copies, for the page's test
   Module.storageIdle = function () {
     return !copying && !again;
   };
   Module.persistStorage = function () {
+    if (Module.storageMissing) return;
     if (copying) {
       again = true;
       return;
@@ -34,7 +53,11 @@ Module.preRun.push(function () {
     FS.syncfs(false, function (error) {
       copying = false;
       if (error) {
-        console.error('[page] the preferences cannot be saved: ' + error);
+        if (!failed) {
+          failed = true;
+          console.error('[page] the preferences cannot be saved: ' + (error.message || error));
+          if (Module.onStorageLost) Module.onStorageLost();
+        }
       } else {
         ++Module.storageCopies;
       }

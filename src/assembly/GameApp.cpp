@@ -96,6 +96,11 @@ void GameApp::openStore() {
 std::string GameApp::boot(const std::string& scene) {
     services_.clearQuit();
     world_ = std::make_unique<World>();
+    // What the player did must be on disk before the app may be killed in the background: the
+    // first thing heard of the trip there.
+    world_->addAppPauseHook([](bool paused) {
+        if (paused && PreferenceStore::hasCurrent()) PreferenceStore::current().flush();
+    });
     physics_ = std::make_unique<PhysicsWorld>(*world_);
     world_->setSceneSource(scenes_.get());
     world_->setSceneLoadedHook(

@@ -144,7 +144,12 @@ void SoundPlayer::updateEngine() {
         release(engineChannel_);
         return;
     }
-    engineLoop_->setSpeed(std::abs(car->speed));
+    // The note follows the revs of the gear it is in: it climbs through each gear and falls
+    // back at each change up.
+    if (const auto& curve = engineClip_->speedPitch)
+        engineLoop_->setPitch(curve->idle + (curve->top - curve->idle) * car->revs);
+    else
+        engineLoop_->setSpeed(std::abs(car->speed));
     if (engineChannel_ < 0) {
         engineChannel_ = claim(Owner::Engine, true);
         if (engineChannel_ >= 0) port_.start(engineChannel_, *engineClip_, true, engineLoop_.get());

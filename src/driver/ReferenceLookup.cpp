@@ -7,16 +7,9 @@
 #include "engine/SceneObject.h"
 #include "engine/ValueText.h"
 #include "engine/World.h"
-#include "packages/physics/RigidBody.h"
-#include "packages/shooter/ShooterEnemy.h"
-#include "packages/shooter/ShooterPlayer.h"
-#include "packages/vehicle/AIDriver.h"
-#include "packages/vehicle/CarDamage.h"
 #include "packages/vehicle/MobileControlMode.h"
-#include "packages/vehicle/VehicleController.h"
 #include "prefs/PreferenceStore.h"
 #include "ui/RectTransform.h"
-#include "ui/Widgets.h"
 
 namespace bl {
 
@@ -37,24 +30,8 @@ constexpr std::array kProperties = {
     PropertyName{"name", Property::Name},
     PropertyName{"position", Property::Position},
     PropertyName{"euler", Property::Euler},
-    PropertyName{"sprite", Property::Sprite},
-    PropertyName{"fill", Property::Fill},
-    PropertyName{"text", Property::Text},
-    PropertyName{"interactable", Property::Interactable},
-    PropertyName{"volume", Property::Volume},
-    PropertyName{"playing", Property::Playing},
-    PropertyName{"kinematic", Property::Kinematic},
-    PropertyName{"drag", Property::Drag},
-    PropertyName{"freezeRotation", Property::FreezeRotation},
-    PropertyName{"velocity", Property::Velocity},
-    PropertyName{"engineRunning", Property::EngineRunning},
-    PropertyName{"controllerEnabled", Property::ControllerEnabled},
-    PropertyName{"aiEnabled", Property::AiEnabled},
     PropertyName{"rect", Property::Rect},
     PropertyName{"enabled", Property::Enabled},
-    PropertyName{"health", Property::Health},
-    PropertyName{"damage", Property::Damage},
-    PropertyName{"hazardLights", Property::HazardLights},
 };
 
 const Property* propertyNamed(std::string_view name) {
@@ -63,51 +40,67 @@ const Property* propertyNamed(std::string_view name) {
     return nullptr;
 }
 
-// The component a property of an object reads; `missing` names it when the object has none.
-Component* componentFor(const SceneObject& object, Property p, const char*& missing) {
-    switch (p) {
-        case Property::Sprite:
-        case Property::Fill:
-            missing = "Image";
-            return object.getComponent<Image>();
-        case Property::Text:
-            missing = "Text";
-            return object.getComponent<Text>();
-        case Property::Interactable:
-            missing = "Button";
-            return object.getComponent<Button>();
-        case Property::Volume:
-        case Property::Playing:
-            missing = "AudioSource";
-            return object.getComponent<AudioSource>();
-        case Property::Kinematic:
-        case Property::Drag:
-        case Property::FreezeRotation:
-        case Property::Velocity:
-            missing = "RigidBody";
-            return object.getComponent<RigidBody>();
-        case Property::EngineRunning:
-        case Property::ControllerEnabled:
-            missing = "VehicleController";
-            return object.getComponent<VehicleController>();
-        case Property::AiEnabled:
-            missing = "AIDriver";
-            return object.getComponent<AIDriver>();
-        case Property::Rect:
-            missing = "RectTransform";
-            return object.getComponent<RectTransform>();
-        case Property::Health:
-            missing = "ShooterPlayer or ShooterEnemy";
-            if (auto* player = object.getComponent<ShooterPlayer>()) return player;
-            return object.getComponent<ShooterEnemy>();
-        case Property::Damage:
-        case Property::HazardLights:
-            missing = "CarDamage";
-            return object.getComponent<CarDamage>();
-        default:
-            missing = nullptr;
-            return nullptr;
+}  // namespace
+
+// A property of an object that is a component's: the registered field `field` of the first
+// component of `classes` the object has, or, with no field, that component's enabled flag.
+struct ReferenceLookup::FieldAlias {
+    const char* name;
+    std::array<const char*, 2> classes;
+    const char* field;
+    bool atLeastZero = false;        // reads 0 however far below it the field is
+    const char* readOnly = nullptr;  // why it cannot be set, when it cannot
+};
+
+namespace {
+
+using FieldAlias = ReferenceLookup::FieldAlias;
+
+constexpr const char* kCarDamageIsItsOwn =
+    "the car's damage is its own: crash it, or set a CarDamage field";
+
+constexpr std::array kFieldAliases = {
+    FieldAlias{"sprite", {"Image"}, "sprite"},
+    FieldAlias{"fill", {"Image"}, "fillAmount"},
+    FieldAlias{"text", {"Text"}, "text"},
+    FieldAlias{"interactable", {"Button"}, "interactable"},
+    FieldAlias{"volume", {"AudioSource"}, "volume"},
+    FieldAlias{"playing", {"AudioSource"}, "playing"},
+    FieldAlias{"kinematic", {"RigidBody"}, "isKinematic"},
+    FieldAlias{"drag", {"RigidBody"}, "drag"},
+    FieldAlias{"freezeRotation", {"RigidBody"}, "freezeRotation"},
+    FieldAlias{"velocity", {"RigidBody"}, "velocity"},
+    FieldAlias{"engineRunning", {"VehicleController"}, "engineRunning"},
+    FieldAlias{"controllerEnabled", {"VehicleController"}, nullptr},
+    FieldAlias{"aiEnabled", {"AIDriver"}, nullptr},
+    // The kit's own health: 0 when dead, changed by hits.
+    FieldAlias{"health",
+               {"ShooterPlayer", "ShooterEnemy"},
+               "health",
+               true,
+               "health is the kit's to change: shoot, kill, or set CLASS.health"},
+    FieldAlias{"damage", {"CarDamage"}, "level", false, kCarDamageIsItsOwn},
+    FieldAlias{"hazardLights", {"CarDamage"}, "hazardLights", false, kCarDamageIsItsOwn},
+};
+
+const FieldAlias* aliasNamed(std::string_view name) {
+    for (const auto& a : kFieldAliases)
+        if (name == a.name) return &a;
+    return nullptr;
+}
+
+// The component of an alias's classes on the object, with its class; `missing` names the
+// classes when the object has none.
+Component* componentFor(const SceneObject& object, const FieldAlias& alias, const ClassInfo*& cls,
+                        std::string& missing) {
+    for (const char* name : alias.classes) {
+        if (!name) continue;
+        cls = Registry::instance().findClass(name);
+        if (Component* c = cls ? object.getComponent(cls->type) : nullptr) return c;
+        missing += (missing.empty() ? "" : " or ") + std::string(name);
     }
+    cls = nullptr;
+    return nullptr;
 }
 
 const std::string& nameOf(const SceneObject& object) {
@@ -156,6 +149,9 @@ struct ReferenceLookup::Cursor {
     Component* component = nullptr;
     void* storage = nullptr;
     const TypeInfo* type = nullptr;
+    // Within a component's field: that field and the component as its class.
+    const FieldInfo* topField = nullptr;
+    void* owner = nullptr;
     std::string where;  // the reference so far, for messages
 };
 
@@ -248,7 +244,9 @@ std::string ReferenceLookup::walk(Cursor& cursor, const std::vector<Reference::S
             const FieldInfo* field = cls && step.isName() ? cls->field(step.name) : nullptr;
             if (field) {
                 cursor.kind = Cursor::Kind::Field;
-                cursor.storage = field->access(cls->self(*cursor.component));
+                cursor.owner = cls->self(*cursor.component);
+                cursor.topField = field;
+                cursor.storage = field->access(cursor.owner);
                 cursor.type = field->type;
                 cursor.where += stepText(step);
                 continue;
@@ -281,18 +279,39 @@ std::string ReferenceLookup::walk(Cursor& cursor, const std::vector<Reference::S
                 continue;
             }
             const Property* p = propertyNamed(step.name);
-            if (!p) return cursor.where + " has no property or field " + step.name;
-            if (*p == Property::Enabled)
+            const FieldAlias* alias = p ? nullptr : aliasNamed(step.name);
+            if (!p && !alias) return cursor.where + " has no property or field " + step.name;
+            if (p && *p == Property::Enabled)
                 return "enabled belongs to a component: use CLASS.enabled or a component field";
             if (!last) return "nothing follows ." + step.name + " in " + cursor.where;
-            out.kind = Place::Kind::Property;
-            out.property = *p;
             out.object = cursor.object;
-            const char* missing = nullptr;
-            out.component = componentFor(*cursor.object, *p, missing);
-            if (missing && !out.component)
+            if (p) {
+                out.kind = Place::Kind::Property;
+                out.property = *p;
+                if (*p == Property::Rect && !cursor.object->getComponent<RectTransform>())
+                    return cursor.where + " (" + cursor.object->name() +
+                           ") has no RectTransform for .rect";
+                return "";
+            }
+            const ClassInfo* cls = nullptr;
+            std::string missing;
+            out.component = componentFor(*cursor.object, *alias, cls, missing);
+            if (!out.component)
                 return cursor.where + " (" + cursor.object->name() + ") has no " + missing +
                        " for ." + step.name;
+            if (!alias->field) {
+                out.kind = Place::Kind::Property;
+                out.property = Property::Enabled;
+                return "";
+            }
+            const FieldInfo* field = cls->field(alias->field);
+            if (!field) return cls->name + " has no field " + alias->field;
+            out.kind = Place::Kind::Field;
+            out.alias = alias;
+            out.owner = cls->self(*out.component);
+            out.topField = field;
+            out.storage = field->access(out.owner);
+            out.type = field->type;
             return "";
         }
         // A field: arrays take indices and .length, records their fields, references follow.
@@ -360,6 +379,8 @@ std::string ReferenceLookup::walk(Cursor& cursor, const std::vector<Reference::S
             out.kind = Place::Kind::Field;
             out.storage = cursor.storage;
             out.type = cursor.type;
+            out.topField = cursor.topField;
+            out.owner = cursor.owner;
             break;
     }
     return "";
@@ -444,6 +465,8 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
         case Place::Kind::Component:
             return Value::ofObject(place.object ? &nameOf(*place.object) : nullptr);
         case Place::Kind::Field: {
+            if (place.alias && place.alias->atLeastZero && place.type->kind == FieldKind::Int)
+                return Value::ofInteger(std::max(0, *static_cast<const int32_t*>(place.storage)));
             Value v = readField(place.storage, *place.type, error);
             if (!error.empty()) return std::nullopt;
             return v;
@@ -481,50 +504,12 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
             return Value::ofVector(o.position());
         case Property::Euler:
             return Value::ofVector(o.eulerAngles());
-        case Property::Sprite: {
-            const Sprite& s = static_cast<Image*>(c)->sprite();
-            return Value::ofText(s.name.empty() ? "none" : s.name);
-        }
-        case Property::Fill:
-            return Value::ofNumber(static_cast<Image*>(c)->fillAmount());
-        case Property::Text:
-            return Value::ofText(static_cast<Text*>(c)->text());
-        case Property::Interactable:
-            return Value::ofFlag(static_cast<Button*>(c)->interactable());
-        case Property::Volume:
-            return Value::ofNumber(static_cast<AudioSource*>(c)->volume());
-        case Property::Playing:
-            return Value::ofFlag(static_cast<AudioSource*>(c)->isPlaying());
         case Property::Rect: {
             const Rect r = *world_->canvas().rectOf(o);
             return Value::ofTuple({r.x, r.y, r.w, r.h});
         }
-        case Property::Kinematic:
-            return Value::ofFlag(static_cast<RigidBody*>(c)->isKinematic);
-        case Property::Drag:
-            return Value::ofNumber(static_cast<RigidBody*>(c)->drag);
-        case Property::FreezeRotation:
-            return Value::ofFlag(static_cast<RigidBody*>(c)->freezeRotation);
-        case Property::Velocity:
-            return Value::ofVector(static_cast<RigidBody*>(c)->velocity);
-        case Property::EngineRunning:
-            return Value::ofFlag(static_cast<VehicleController*>(c)->engineRunning);
-        case Property::ControllerEnabled:
-        case Property::AiEnabled:
         case Property::Enabled:
             return Value::ofFlag(c->enabled());
-        case Property::Health: {
-            int32_t health = 0;
-            if (auto* player = dynamic_cast<ShooterPlayer*>(c))
-                health = player->dead() ? 0 : player->health;
-            else if (auto* enemy = dynamic_cast<ShooterEnemy*>(c))
-                health = enemy->dead() ? 0 : enemy->health;
-            return Value::ofInteger(std::max(0, health));
-        }
-        case Property::Damage:
-            return Value::ofNumber(static_cast<CarDamage*>(c)->level);
-        case Property::HazardLights:
-            return Value::ofFlag(static_cast<CarDamage*>(c)->hazardLights);
     }
     error = "unreadable property";
     return std::nullopt;
@@ -634,8 +619,13 @@ std::string ReferenceLookup::writeField(void* storage, const TypeInfo& type,
 
 std::string ReferenceLookup::write(const Place& place, const std::string& text) const {
     switch (place.kind) {
-        case Place::Kind::Field:
-            return writeField(place.storage, *place.type, text);
+        case Place::Kind::Field: {
+            if (place.alias && place.alias->readOnly) return place.alias->readOnly;
+            std::string error = writeField(place.storage, *place.type, text);
+            if (error.empty() && place.topField && place.topField->afterWrite)
+                place.topField->afterWrite(place.owner);
+            return error;
+        }
         case Place::Kind::Length: {
             auto n = ValueText::readInteger(text);
             if (!n || *n < 0 || *n > 100000) return "a length is a whole number from 0 to 100000";
@@ -671,9 +661,7 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
     SceneObject& o = *place.object;
     Component* c = place.component;
     auto flag = ValueText::readFlag(text);
-    auto number = readFloat(text);
     auto needFlag = [&] { return flag ? "" : "'" + text + "' is not true or false"; };
-    auto needNumber = [&] { return number ? "" : "'" + text + "' is not a number"; };
     std::string error;
     switch (place.property) {
         case Property::Active:
@@ -699,56 +687,9 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
                 o.setEulerAngles(*v);
             return "";
         }
-        case Property::Sprite:
-            static_cast<Image*>(c)->setSprite(Sprite{text == "none" ? "" : text});
-            return "";
-        case Property::Fill:
-            if ((error = needNumber()).empty()) static_cast<Image*>(c)->setFillAmount(*number);
-            return error;
-        case Property::Text:
-            static_cast<Text*>(c)->setText(text);
-            return "";
-        case Property::Interactable:
-            if ((error = needFlag()).empty()) static_cast<Button*>(c)->setInteractable(*flag);
-            return error;
-        case Property::Volume:
-            if ((error = needNumber()).empty()) static_cast<AudioSource*>(c)->setVolume(*number);
-            return error;
-        case Property::Playing:
-            if ((error = needFlag()).empty()) {
-                auto* audio = static_cast<AudioSource*>(c);
-                *flag ? audio->play() : audio->stop();
-            }
-            return error;
-        case Property::Kinematic:
-            if ((error = needFlag()).empty()) static_cast<RigidBody*>(c)->isKinematic = *flag;
-            return error;
-        case Property::Drag:
-            if ((error = needNumber()).empty()) static_cast<RigidBody*>(c)->drag = *number;
-            return error;
-        case Property::FreezeRotation:
-            if ((error = needFlag()).empty()) static_cast<RigidBody*>(c)->freezeRotation = *flag;
-            return error;
-        case Property::Velocity: {
-            auto v = ValueText::readVector(text);
-            if (!v) return "'" + text + "' is not a vector (x, y, z)";
-            static_cast<RigidBody*>(c)->velocity = *v;
-            return "";
-        }
-        case Property::EngineRunning:
-            if ((error = needFlag()).empty())
-                static_cast<VehicleController*>(c)->engineRunning = *flag;
-            return error;
-        case Property::ControllerEnabled:
-        case Property::AiEnabled:
         case Property::Enabled:
             if ((error = needFlag()).empty()) c->setEnabled(*flag);
             return error;
-        case Property::Health:
-            return "health is the kit's to change: shoot, kill, or set CLASS.health";
-        case Property::Damage:
-        case Property::HazardLights:
-            return "the car's damage is its own: crash it, or set a CarDamage field";
     }
     return "cannot be set";
 }

@@ -18,32 +18,11 @@ class World;
 // script text into it. Every failure is a message naming what is wrong; nothing throws.
 class ReferenceLookup {
 public:
-    enum class Property {
-        Active,
-        ActiveInHierarchy,
-        Tag,
-        Name,
-        Position,
-        Euler,
-        Sprite,
-        Fill,
-        Text,
-        Interactable,
-        Volume,
-        Playing,
-        Kinematic,
-        Drag,
-        FreezeRotation,
-        Velocity,
-        EngineRunning,
-        ControllerEnabled,
-        AiEnabled,
-        Rect,
-        Enabled,
-        Health,
-        Damage,
-        HazardLights
-    };
+    // The properties of an object that are its own, not a component's field: the component
+    // properties (`fill`, `kinematic`, `health`, ...) name fields of the class registry and
+    // are found as those fields.
+    enum class Property { Active, ActiveInHierarchy, Tag, Name, Position, Euler, Rect, Enabled };
+    struct FieldAlias;
 
     // What a reference named: an object (or none), a component, a field's storage, an array's
     // length, a property of an object or component, or a word of the app's state.
@@ -55,6 +34,12 @@ public:
         void* storage = nullptr;
         const TypeInfo* type = nullptr;
         Property property = Property::Active;
+        // A Field reached as a component property (`/Car.kinematic`): that property's rules.
+        const FieldAlias* alias = nullptr;
+        // A Field of a component, or within one: the component's registered field that holds
+        // it and the component as its class, for the field's afterWrite.
+        const FieldInfo* topField = nullptr;
+        void* owner = nullptr;
         std::string key;  // the word or preference key
         int64_t count = 0;
     };

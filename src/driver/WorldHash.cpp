@@ -1,7 +1,7 @@
 #include "driver/WorldHash.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "engine/Registry.h"
@@ -35,7 +35,12 @@ public:
         bytes(s.data(), s.size());
     }
     void flag(bool b) { word(b ? 1 : 0); }
-    void real(float f) { word(std::bit_cast<uint32_t>(f)); }
+    // memcpy, not std::bit_cast: the browser build's libc++ 13 has none.
+    void real(float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        word(bits);
+    }
 
 private:
     uint64_t hash_ = 0xcbf29ce484222325ull;

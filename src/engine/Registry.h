@@ -58,6 +58,10 @@ struct FieldInfo {
     // The field's storage inside `owner` (the component as its own class, or the record).
     // Static fields ignore `owner`.
     std::function<void*(void*)> access;
+    // What a write while the game runs (the driver's `set`) does after storing the value,
+    // for a field whose class keeps a rule its setter enforces (a range, a count of plays).
+    // Empty for most. The scene loader does not call it: data is stored as written.
+    std::function<void(void*)> afterWrite = {};
     // The values a number field may take (each part of a vector); scene data outside is
     // refused by the loader. Unbounded unless the class says.
     double low = -std::numeric_limits<double>::infinity();
@@ -140,6 +144,8 @@ public:
     // A public operation without an argument, or with one 32-bit integer argument.
     ClassBuilder& op(std::string name, void (T::*fn)());
     ClassBuilder& op(std::string name, void (T::*fn)(int32_t));
+    // The field described last: what a write from outside the data does after storing it.
+    ClassBuilder& afterWrite(std::function<void(T&)> fn);
     // The operation described last leads to loading `scene` (at once or after a wait).
     ClassBuilder& loadsScene(std::string scene);
     // The field described last takes values from `low` to `high` (each part of a vector).
@@ -367,6 +373,14 @@ template <class T>
 ClassBuilder<T>& ClassBuilder<T>::op(std::string name, void (T::*fn)(int32_t)) {
     info_.ops.push_back(OpInfo{std::move(name), true,
                                [fn](Component& c, int32_t arg) { (static_cast<T&>(c).*fn)(arg); }});
+    return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::afterWrite(std::function<void(T&)> fn) {
+    info_.fields.back().afterWrite = [fn = std::move(fn)](void* owner) {
+        fn(*static_cast<T*>(owner));
+    };
     return *this;
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
-#include "prefs/PreferenceStore.h"
 #include "ui/AdOverlay.h"
 
 namespace bl {
@@ -351,8 +350,6 @@ void World::queueContact(Contact kind, ObjectId self, ObjectId other) {
 void World::queueAppPause(bool paused) {
     if (appPauseListener_) appPauseListener_(paused);
     post([this, paused] {
-        // What the player did must be on disk before the app may be killed in the background.
-        if (paused && PreferenceStore::hasCurrent()) PreferenceStore::current().flush();
         for (auto& hook : appPauseHooks_) hook(paused);
         const std::size_t n = pausers_.size();
         for (std::size_t i = 0; i < n; ++i) {

@@ -17,7 +17,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Scheduler.h"
-#include "scene/SceneSource.h"
+#include "engine/SceneSource.h"
 #include "ui/UiCanvas.h"
 
 namespace bl {

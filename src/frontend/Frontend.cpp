@@ -92,6 +92,10 @@ std::unique_ptr<DrawnScript> DrawnScript::attach(GameApp& app, ScriptRunner& run
                                                  std::string& error) {
     // No display: SDL's offscreen driver draws with the same GL into a buffer of its own.
     if (!hasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // SDL would turn SIGTERM and SIGINT into a quit event, which a script's run never reads:
+    // a drawn run stops on them as a headless one does. The preference store writes through
+    // a temporary renamed into place, so the file stays whole whenever the run stops.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     GameWindow::Options options;
     options.window.width = width;
     options.window.height = height;

@@ -5,7 +5,6 @@
 
 #include "engine/FileText.h"
 #include "engine/PlainName.h"
-#include "scene/AssetFiles.h"
 
 namespace bl {
 
@@ -13,9 +12,14 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uintmax_t kMaxModelBytes = 1 << 20;
+constexpr std::uintmax_t kMaxModelBytes = 64 << 10;
 
-bool readVector(const json& part, const char* key, Vec3& out, std::string& error) {
+// What each vector of a part may hold: a model is a thing of the street, a few metres across.
+struct Range {
+    double low, high;
+};
+
+bool readVector(const json& part, const char* key, Range range, Vec3& out, std::string& error) {
     auto it = part.find(key);
     if (it == part.end()) return true;
     if (!it->is_array() || it->size() != 3) {
@@ -27,7 +31,14 @@ bool readVector(const json& part, const char* key, Vec3& out, std::string& error
             error = std::string(key) + " must be [x, y, z]";
             return false;
         }
-        out[i] = (*it)[i].get<float>();
+        const double v = (*it)[i].get<double>();
+        if (!(v >= range.low && v <= range.high)) {
+            std::ostringstream text;
+            text << key << " must be within " << range.low << " to " << range.high << ", not " << v;
+            error = text.str();
+            return false;
+        }
+        out[i] = static_cast<float>(v);
     }
     return true;
 }
@@ -77,8 +88,11 @@ bool readPart(const json& j, ModelPart& part, std::string& error) {
     Vec3 euler(0);
     if (!readName(j, "shape", shapes, part.shape, error) ||
         !readName(j, "surface", surfaces, part.surface, error) ||
-        !readVector(j, "size", part.size, error) || !readVector(j, "offset", part.offset, error) ||
-        !readVector(j, "euler", euler, error) || !readVector(j, "colour", part.colour, error))
+        !readVector(j, "size", {0, ModelFile::kMaxExtent}, part.size, error) ||
+        !readVector(j, "offset", {-ModelFile::kMaxExtent, ModelFile::kMaxExtent}, part.offset,
+                    error) ||
+        !readVector(j, "euler", {-360, 360}, euler, error) ||
+        !readVector(j, "colour", {0, 1}, part.colour, error))
         return false;
     part.rotation = quatFromEuler(euler);
     return true;
@@ -101,6 +115,10 @@ bool ModelFile::parse(const std::string& text, const std::string& label, ModelFi
     }
     if (!j.is_object() || !j.contains("parts") || !j["parts"].is_array() || j.size() != 1) {
         error = label + ": a model is { \"parts\": [ ... ] }";
+        return false;
+    }
+    if (j["parts"].size() > kMaxParts) {
+        error = label + ": more than " + std::to_string(kMaxParts) + " parts";
         return false;
     }
     out.parts.clear();
@@ -126,7 +144,8 @@ bool ModelFile::read(const std::filesystem::path& file, ModelFile& out, std::str
         case FileRead::Read:
             return parse(text, file.string(), out, error);
         case FileRead::TooLarge:
-            error = file.string() + ": larger than 1 MiB";
+            error =
+                file.string() + ": larger than " + std::to_string(kMaxModelBytes >> 10) + " KiB";
             return false;
         case FileRead::Unreadable:
             error = file.string() + ": cannot be read";

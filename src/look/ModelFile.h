@@ -26,6 +26,12 @@ struct ModelPart {
 struct ModelFile {
     std::vector<ModelPart> parts;
 
+    // What a model may be (a file past them is refused, in one line): every part is drawn each
+    // frame it is seen, so a model of thousands would stall the drawing. Sizes and offsets are
+    // metres within kMaxExtent, turns degrees within 360, colours 0 to 1; files at most 64 KiB.
+    static constexpr std::size_t kMaxParts = 256;
+    static constexpr double kMaxExtent = 1000;
+
     // The model file of `name` under `dataDir`: <dataDir>/models/<name>.json. Empty for a name
     // that is not a plain file stem, so that a name can never reach outside the folder.
     static std::filesystem::path pathOf(const std::filesystem::path& dataDir,

@@ -139,9 +139,22 @@ std::string InputRecording::hex(uint64_t value) {
 
 std::string InputRecording::buildId() {
     // The executable's own bytes: a rebuild of other code is another build, and nothing has
-    // to remember to bump a number. Read once; it takes a few milliseconds.
+    // to remember to bump a number. The headless program and the window's (NAME-window) are
+    // one build: both hash the pair, so a run played in the window replays headless. Read
+    // once; it takes a few milliseconds.
     static const std::string id = [] {
-        auto h = hashFile("/proc/self/exe", 0x9e3779b97f4a7c15ull);
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        fs::path headless = self, window = self;
+        const std::string name = self.filename().string();
+        const std::string suffix = "-window";
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            headless.replace_filename(name.substr(0, name.size() - suffix.size()));
+        else
+            window.replace_filename(name + suffix);
+        auto h = hashFile(ec ? fs::path("/proc/self/exe") : headless, 0x9e3779b97f4a7c15ull);
+        if (h && !ec && fs::is_regular_file(window, ec)) h = hashFile(window, *h);
         return h ? hex(*h) : std::string(__DATE__ " " __TIME__);
     }();
     return id;

@@ -12,6 +12,7 @@
 #include "look/MeshRenderer.h"
 #include "look/SceneLook.h"
 #include "packages/vehicle/SirenLightBar.h"
+#include "render/SkidMarkDrawing.h"
 
 namespace bl {
 
@@ -225,6 +226,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
             if (part.surface == Surface::Emissive) addGlow(out, frustum, at, part.colour);
         }
     }
+    addSkidMarks(world, position, out);
 }
 
 }  // namespace bl

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/FileText.h"
@@ -16,7 +17,33 @@ namespace bl {
 
 namespace {
 
-constexpr std::uintmax_t kMaxSpriteBytes = 4 << 20;
+// The numbers in an SVG's text: every point of its paths is two, so this bounds how long the
+// rasteriser works on it.
+std::size_t numbersIn(const std::string& svg) {
+    std::size_t count = 0;
+    bool inNumber = false;
+    for (char c : svg) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool part = digit || c == '.' || c == 'e' || c == 'E';
+        if (digit && !inNumber) ++count;
+        inNumber = inNumber ? part : digit || c == '.';
+    }
+    return count;
+}
+
+// Whether the text has an <svg> tag that gives its size (width and height, or a viewBox).
+// SDL_image keeps a little memory of a picture of no size, and draws nothing of it anyway.
+bool hasSizedSvgTag(const std::string& svg) {
+    const std::size_t open = svg.find("<svg");
+    if (open == std::string::npos) return false;
+    const std::size_t close = svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string_view tag = std::string_view(svg).substr(open, close - open);
+    auto has = [&](std::string_view attribute) {
+        return tag.find(attribute) != std::string_view::npos;
+    };
+    return (has("width=") && has("height=")) || has("viewBox=");
+}
 
 }  // namespace
 
@@ -29,11 +56,17 @@ SpritePictures::Picture SpritePictures::rasterise(const std::filesystem::path& d
     Picture picture;
     picture.file = AssetFiles::sprite(dataDir, name);
     std::string svg;
-    picture.found =
-        !picture.file.empty() && readFileText(picture.file, kMaxSpriteBytes, svg) == FileRead::Read;
-    // SDL_image loses a little memory on text that is no SVG at all: such a file never
+    const FileRead read = picture.file.empty() ? FileRead::Unreadable
+                                               : readFileText(picture.file, kMaxSpriteBytes, svg);
+    picture.found = read != FileRead::Unreadable;
+    if (read == FileRead::TooLarge)
+        picture.problem = "it is larger than " + std::to_string(kMaxSpriteBytes >> 10) + " KiB";
+    else if (read == FileRead::Read && numbersIn(svg) > kMaxSpriteNumbers)
+        picture.problem = "it holds more than " + std::to_string(kMaxSpriteNumbers) +
+                          " numbers (points of its shapes)";
+    // SDL_image loses a little memory on text that is no SVG of a size: such a file never
     // reaches it.
-    if (picture.found && svg.find("<svg") != std::string::npos) {
+    if (read == FileRead::Read && picture.problem.empty() && hasSizedSvgTag(svg)) {
         SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         if (rw) {
             picture.surface.reset(IMG_LoadSizedSVG_RW(rw, width, height));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,8 +30,12 @@ public:
     struct Picture {
         Surface surface;             // nullptr: the sprite cannot be had
         std::filesystem::path file;  // empty: the name is not a plain sprite name
-        bool found = false;          // the file exists and can be read
+        bool found = false;          // the file exists
+        std::string problem;         // past the limits below: why it is not drawn
     };
+    // What a sprite may be: larger files or more points would stall the frame that draws it.
+    static constexpr std::uintmax_t kMaxSpriteBytes = 256 << 10;
+    static constexpr std::size_t kMaxSpriteNumbers = 20000;
 
     // Rasterises sprite `name` of `dataDir` at `width` x `height` pixels.
     static Picture rasterise(const std::filesystem::path& dataDir, const std::string& name,

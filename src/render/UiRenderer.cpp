@@ -121,8 +121,9 @@ const UiRenderer::Texture* UiRenderer::sprite(const std::string& name, int width
         const bool found = picture.found;
         if (!texture.id) {
             std::string what = file.empty() ? "sprite \"" + name + "\" is not a plain name"
-                               : found      ? "sprite " + file.string() + " cannot be drawn"
-                                            : "sprite " + file.string() + " is missing";
+                               : found      ? "sprite " + file.string() + " cannot be drawn" +
+                                             (picture.problem.empty() ? "" : ": " + picture.problem)
+                                       : "sprite " + file.string() + " is missing";
             reportOnce("sprite:" + name,
                        what + " (asked for by " + askerName(asker) + "); drawn as a magenta box");
         }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/SceneSource.h"
+#include "engine/SceneSource.h"
 
 namespace bl {
 

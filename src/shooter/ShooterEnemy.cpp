@@ -5,11 +5,13 @@
 
 #include "engine/RunSeed.h"
 #include "engine/World.h"
+#include "fx/FallenBodies.h"
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
 #include "shooter/Fighters.h"
 #include "shooter/Raycast.h"
 #include "shooter/ShooterEnemyKit.h"
+#include "shooter/ShotEffects.h"
 #include "shooter/Spread.h"
 #include "ui/Widgets.h"
 
@@ -166,9 +168,11 @@ void ShooterEnemy::fight(float dt) {
     Vec3 toSpot = k.firingSpot - self.position();
     toSpot.y = 0;
     const float left = glm::length(toSpot);
-    if (left > 0.05f)
-        self.setPosition(self.position() +
-                         toSpot * (std::min(left, std::max(0.0f, moveSpeed * dt)) / left));
+    if (left > 0.05f) {
+        const float stride = std::min(left, std::max(0.0f, moveSpeed * dt));
+        self.setPosition(self.position() + toSpot * (stride / left));
+        k.steps.walk(world(), self.position(), stride, 0.35f);
+    }
     // Bursts, while it sees the officer and faces it.
     k.shotTimer -= dt;
     if (k.shotTimer > 0.0f) return;
@@ -198,8 +202,13 @@ void ShooterEnemy::shoot() {
     const float aim = yawToward(self.position(), player->object().position()) +
                       k.random.signedUnit() * spread.at(fighting);
     const Vec3 from = self.position() + Vec3(0, kGunHeight, 0);
-    auto hit = castPastFighters(from, flatDirection(aim), sightRange * 1.5f, &self);
-    if (hit && hit->object == &player->object()) player->takeHit(damage);
+    const Vec3 direction = flatDirection(aim);
+    muzzleFlash(world(), from + direction * 0.6f, direction);
+    auto hit = castPastFighters(from, direction, sightRange * 1.5f, &self);
+    if (hit && hit->object == &player->object())
+        player->takeHit(damage);
+    else if (hit)
+        shotStrikes(world(), *hit, direction);
 }
 
 void ShooterEnemy::takeHit(int32_t amount) {
@@ -209,6 +218,7 @@ void ShooterEnemy::takeHit(int32_t amount) {
         die();
         return;
     }
+    kit_->hitAt = world().clock().gameTime;
     // Shot from where it could not see: it fights back at once.
     if (kit_->state == ShooterEnemyKit::State::Idle) {
         kit_->seesTarget = true;
@@ -228,6 +238,10 @@ void ShooterEnemy::die() {
     k.state = ShooterEnemyKit::State::Dead;
     k.shotsLeft = 0;
     k.diedAt = world().clock().gameTime;
+    // The body stays where it fell for the renderer, after the fighter has left the fight.
+    const SceneObject& self = object();
+    FallenBodies::of(world()).add(
+        FallenBody{self.position(), eulerFromQuat(self.rotation()).y, k.diedAt, bodyHeight(self)});
     // Out of the active "Enemy" objects, so the fight's completion check sees it go; the body
     // keeps its place for the fall.
     object().setActive(false);

@@ -8,6 +8,7 @@
 #include "shooter/Fighters.h"
 #include "shooter/Raycast.h"
 #include "shooter/ShooterPlayerKit.h"
+#include "shooter/ShotEffects.h"
 #include "ui/Widgets.h"
 
 namespace bl {
@@ -43,6 +44,9 @@ void ShooterPlayer::update() {
     if (!dead_) {
         const OnFootIntent intent = k.controls.read(world().input());
         k.mover.step(object(), intent, walkSpeed, runSpeed, dt);
+        const Vec3 here = object().position();
+        k.steps.walk(world(), here, groundDistance(here, k.lastPlace), 0.5f);
+        k.lastPlace = here;
         k.magazine.tick(dt);
         if (intent.reload) k.magazine.reload();
         if (intent.fire && k.magazine.trigger()) fire();
@@ -64,6 +68,7 @@ void ShooterPlayer::appear() {
         self.setRotation(car->rotation());
     }
     k.mover.takeFacing(self);
+    k.lastPlace = self.position();
     // Facing the nearest enemy still standing, fighting or not yet shown.
     const ShooterEnemy* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
@@ -87,9 +92,12 @@ void ShooterPlayer::fire() {
     if (AudioSource* sound = shotSound.get()) sound->play();
     SceneObject& self = object();
     const Vec3 from = self.position() + Vec3(0, kGunHeight, 0);
-    auto hit = castShooterRay(from, k.mover.forward(), range, &self);
+    const Vec3 forward = k.mover.forward();
+    muzzleFlash(world(), from + forward * 0.6f, forward);
+    auto hit = castShooterRay(from, forward, range, &self);
     if (!hit) return;
     auto* enemy = hit->object->getComponent<ShooterEnemy>();
+    if (!enemy) shotStrikes(world(), *hit, forward);
     if (!enemy || enemy->dead()) return;
     // The ray's height where it meets the enemy decides: over the head, the body or the head.
     const float height = kGunHeight + std::tan(glm::radians(k.mover.pitch)) * hit->distance;

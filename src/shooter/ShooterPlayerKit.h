@@ -6,6 +6,7 @@
 #include "shooter/Magazine.h"
 #include "shooter/OnFootControls.h"
 #include "shooter/OnFootMover.h"
+#include "shooter/ShotEffects.h"
 
 namespace bl {
 
@@ -27,6 +28,8 @@ struct ShooterPlayerKit {
     int32_t headshots = 0;
     double diedAt = -1;  // game time of the fall, -1 while alive
     bool hooksRun = false;
+    Footsteps steps;
+    Vec3 lastPlace{0, 0, 0};  // where it stood at the last update
 
     // 0 standing, 1 lying: how far the fall has gone at game time `now`.
     float fallen(double now) const { return fallProgress(diedAt, now, kFallSeconds); }

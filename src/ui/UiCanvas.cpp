@@ -121,23 +121,42 @@ void UiCanvas::handlePointer(const Input& input) {
     // Until the platform has said where the pointer is, a button press hits nothing.
     const bool placed = input.pointerPlaced();
     using Control = AdOverlayView::Control;
+    const double now = world_.clock().realTime;
     if (input.pointerWentDown()) {
         heldOverlay_ = placed ? overlayAt(input.pointerX(), input.pointerY()) : Control::None;
         Button* b = placed ? hit(input.pointerX(), input.pointerY()) : nullptr;
         held_ = Ref<Button>(b && b->canPress() ? b : nullptr);
+        const bool guarded = AdOverlay::playerPresent() && lastPressTime_ >= 0 &&
+                             now - lastPressTime_ < kTapGuardSeconds;
+        const bool samePlace =
+            heldOverlay_ == Control::None || heldOverlay_ == Control::Shield
+                ? lastPressedOverlay_ == Control::None && held_.get() == lastPressed_.get()
+                : heldOverlay_ == lastPressedOverlay_;
+        if (guarded && !samePlace) {
+            heldOverlay_ = Control::None;
+            held_ = Ref<Button>();
+        }
     }
     if (input.pointerWentUp()) {
         // An overlay's control is pressed like a button: down and up on it.
         const Control held = heldOverlay_;
         heldOverlay_ = Control::None;
         if (held != Control::None && held != Control::Shield && placed &&
-            overlayAt(input.pointerX(), input.pointerY()) == held)
+            overlayAt(input.pointerX(), input.pointerY()) == held) {
+            lastPressTime_ = now;
+            lastPressed_ = Ref<Button>();
+            lastPressedOverlay_ = held;
             if (AdOverlay* overlay = AdOverlay::current()) overlay->press(held);
+        }
         Button* pressed = held_.get();
         held_ = Ref<Button>();
         if (pressed && placed && hit(input.pointerX(), input.pointerY()) == pressed &&
-            pressed->canPress())
+            pressed->canPress()) {
+            lastPressTime_ = now;
+            lastPressed_ = Ref<Button>(pressed);
+            lastPressedOverlay_ = Control::None;
             pressed->press();
+        }
     }
 }
 

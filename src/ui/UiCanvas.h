@@ -69,6 +69,12 @@ public:
     // a key going down that a button names, for the topmost such button that can be pressed.
     void handleInput(const Input& input);
 
+    // A person's quick second tap lands on whatever the first one put under the finger (Buy,
+    // then the Select that takes its place). While a person is at the screen
+    // (AdOverlay::playerPresent), for this long in real time after a press, a tap that goes
+    // down on anything but the control just pressed is nobody's. A script's taps are exact.
+    static constexpr double kTapGuardSeconds = 0.35;
+
 private:
     void handlePointer(const Input& input);
     void handleKeys(const Input& input);
@@ -79,6 +85,9 @@ private:
     Vec2 size_{kReferenceWidth, kReferenceHeight};
     Ref<Button> held_;  // the button the pointer went down on, while it is down
     AdOverlayView::Control heldOverlay_ = AdOverlayView::Control::None;
+    double lastPressTime_ = -1;  // real time of the last press by the pointer, or -1
+    Ref<Button> lastPressed_;    // what that press pressed: a button or an overlay's control
+    AdOverlayView::Control lastPressedOverlay_ = AdOverlayView::Control::None;
     mutable AdOverlayView overlay_;
     mutable std::vector<UiElement> scratch_;
 };

@@ -16,7 +16,8 @@ void Image::registerClass(Registry& r) {
     r.addClass<Image>("Image")
         .field("sprite", &Image::sprite_)
         .field("colour", &Image::colour_)
-        .field("fillAmount", &Image::fill_);
+        .field("fillAmount", &Image::fill_)
+        .afterWrite([](Image& image) { image.setFillAmount(image.fill_); });
 }
 
 void Text::registerClass(Registry& r) {
@@ -91,6 +92,10 @@ void AudioSource::registerClass(Registry& r) {
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("loop", &AudioSource::loop)
         .field("playing", &AudioSource::playing_)
+        // Set playing is a play: a one-shot sounds again from its start.
+        .afterWrite([](AudioSource& audio) {
+            if (audio.playing_) audio.play();
+        })
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop);
 }

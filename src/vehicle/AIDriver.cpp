@@ -28,6 +28,7 @@ constexpr float kShakenLongest = 1.6f;
 constexpr float kSpinPerHit = 7.5f;     // degrees per second per metre of lever per m/s of hit
 constexpr float kLongestSpin = 200.0f;  // degrees per second
 constexpr float kRamSlowing = 0.6f;     // of the hit's speed, taken off the way it was going
+constexpr float kShakenBrake = 0.5f;    // the shaken driver's foot off the throttle, on the brake
 // Fighting back: the pursuer this close behind makes it weave and now and then brake hard.
 constexpr float kHarassed = 16.0f;        // metres
 constexpr float kWeave = 0.15f;           // of full lock
@@ -122,6 +123,7 @@ void AIDriver::fixedUpdate() {
         // Shaken by a ram: off the throttle, the wheel loose, the tail free to swing round.
         shaken_ = std::max(0.0f, shaken_ - h);
         input.throttle = 0;
+        input.brake = std::max(input.brake, kShakenBrake);
         input.steer *= 0.3f;
         handling.grip *= 0.45f;
         handling.yawResponse = 1.5f;
@@ -138,13 +140,9 @@ void AIDriver::takeRam(RigidBody& body, const Vec3& forward) {
     if (!other || other->tag() != "Player") return;
     const float speedLoss = hit.impulse / std::max(body.mass, 1.0f);
     if (speedLoss < kRamSpeed || shaken_ > kShakenBase) return;
-    // The hit takes speed off the way the car was going, by the share that pushed against it.
-    const float against = -(hit.normal.x * forward.x + hit.normal.z * forward.z);
+    // The driver is thrown: whichever way the hit pushed, the car loses way.
     const float vf = body.velocity.x * forward.x + body.velocity.z * forward.z;
-    if (vf > 0 && against > 0) {
-        const float cut = std::min(vf, kRamSlowing * speedLoss * against + 1.0f);
-        body.velocity -= forward * cut;
-    }
+    if (vf > 0) body.velocity -= forward * std::min(vf, kRamSlowing * speedLoss + 1.0f);
     // And turns it about its middle: a push on the side of its tail swings the tail away and
     // the nose round, as a pursuit stop does.
     const Vec3 lever = hit.point - object().position();

@@ -84,7 +84,7 @@ void CarDamage::impact(const Vec3& point, const Vec3& normal, float speedLoss, f
     else
         (aside > 0 ? right : left) = clamp01((aside > 0 ? right : left) + dent * 1.6f);
     level = clamp01(level + dent);
-    if (front >= 0.35f || level >= 0.5f) windscreenCracked = true;
+    if (front >= 0.5f || level >= 0.5f) windscreenCracked = true;
 
     ++impacts;
     lastImpulse = impulse;

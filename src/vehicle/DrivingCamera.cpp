@@ -48,7 +48,8 @@ void DrivingCamera::lateUpdate() {
         }
     }
     if (shake < 1e-3f) shake = 0;
-    const auto time = static_cast<float>(Time::time());
+    // The shake's phase from the clock within an hour: any finite game time gives a finite jolt.
+    const auto time = static_cast<float>(std::fmod(Time::time(), 3600.0));
     const Vec3 jolt = shake * Vec3(std::sin(time * 37.0f), 0.6f * std::sin(time * 29.0f + 1.0f),
                                    std::sin(time * 43.0f + 2.0f));
     const Vec3 position = base_ + jolt;

@@ -7,6 +7,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "fx/SoundCues.h"
 #include "ui/AdOverlay.h"
 #include "ui/Widgets.h"
 
@@ -52,7 +53,8 @@ protected:
         std::string error;
         const char* tone =
             R"({"length": 0.05, "tracks": [{"wave": "sine", "tones": [{"frequency": 440}]}]})";
-        for (const char* clip : {"music", "shot", "sfx/button_click"})
+        for (const char* clip :
+             {"music", "shot", "sfx/button_click", "sfx/crash", "sfx/horn", "sfx/tyre_screech"})
             EXPECT_TRUE(bank.add(clip, tone, error)) << error;
         root = &world.createObject("Audio");
     }
@@ -192,6 +194,50 @@ TEST_F(SoundPlayerTest, TheAppInTheBackgroundHoldsEverySound) {
     world.step(1.0 / 60);
     player.update(world);
     EXPECT_EQ(port.heard(), (Lines{"stop 0", "resume"}));
+}
+
+TEST_F(SoundPlayerTest, WhatTheSimulationAsksForIsHeardFainterFartherAway) {
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    SoundCues& cues = SoundCues::of(world);
+    cues.setListener(Vec3(0));
+    cues.play(SoundCue::Crash, 0.9f, Vec3(0));  // asked for before the player was made
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{});
+    struct Case {
+        float distance;
+        Lines heard;
+    };
+    for (const Case& c : {Case{5, {"start 0 sfx/crash", "volume 0 80"}},
+                          Case{41, {"start 1 sfx/crash", "volume 1 40"}}, Case{90, {}}}) {
+        cues.play(SoundCue::Crash, 0.8f, Vec3(c.distance, 0, 0));
+        player.update(world);
+        EXPECT_EQ(port.heard(), c.heard) << c.distance;
+    }
+    // A cue whose clip the bank lacks is not heard; the next that has one is.
+    cues.play(SoundCue::Radio, 1.0f, Vec3(0));
+    cues.play(SoundCue::Horn, 0.5f, Vec3(0));
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"start 2 sfx/horn", "volume 2 50"}));
+}
+
+TEST_F(SoundPlayerTest, AHeldScreechLoopsWhileItIsHeldAndStopsWhenLetGo) {
+    world.activate(*root);
+    SoundPlayer player(port, bank);
+    SoundCues& cues = SoundCues::of(world);
+    player.update(world);
+    world.step(1.0 / 60);
+    cues.hold(SoundLoop::Screech, 0.3f, Vec3(0), world.clock().realTime);
+    cues.hold(SoundLoop::Screech, 0.7f, Vec3(0), world.clock().realTime);  // the loudest wins
+    player.update(world);
+    EXPECT_EQ(port.heard(), (Lines{"start 0 sfx/tyre_screech loop", "volume 0 70"}));
+    world.step(1.0 / 60);
+    cues.hold(SoundLoop::Screech, 0.2f, Vec3(0), world.clock().realTime);  // a new frame
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"volume 0 20"});
+    for (int i = 0; i < 10; ++i) world.step(1.0 / 60);  // nobody holds it any more
+    player.update(world);
+    EXPECT_EQ(port.heard(), Lines{"stop 0"});
 }
 
 // A full-screen ad over the game: the game's sounds hold under it and go on after.

@@ -1,4 +1,4 @@
-// What the page's browser tests share: the built site served on 127.0.0.1, Debian's headless
+// What the page's browser tests share: the built site served on 127.0.0.1 (compressed), Debian's headless
 // Chromium with software WebGL in a profile of its own (a cold start each time), the page's
 // console lines, and taps in UI canvas units.
 'use strict';
@@ -14,12 +14,14 @@ function pause(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-// python's server picks a free port and says which.
+// The page's own server (web/serve.py: the compressed copies, as a host sends them) on a free
+// port, which it says.
 function serve(siteDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
-                                     '--directory', siteDir, '0'],
-                         { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = spawn('python3', ['-u', path.join(__dirname, '..', 'serve.py'), siteDir,
+                                     '--bind', '127.0.0.1', '--port', '0'],
+                         { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env,
+                                                                    BL_SERVE_QUIET: '1' } });
     let text = '';
     server.stdout.on('data', (chunk) => {
       text += chunk;

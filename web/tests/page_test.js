@@ -19,15 +19,20 @@ function fail(message) {
   throw new Error(message);
 }
 
-async function visit(page, consoleLines, url, name) {
+// `expected`: the one error line the visit must print, or none; `allowed`: error lines it may
+// print (the ads' failures offline).
+async function visit(page, consoleLines, url, name, expected = null, allowed = null) {
   consoleLines.clear();
   await page.goto(url, { waitUntil: 'load' });
   const first = await consoleLines.waitFor(/^\[page\] first frame \d+ ms/);
   const kept = await consoleLines.waitFor(/^\[page\] preferences: \d+ values/);
   await consoleLines.waitFor(/^\[scene\] Mainmenu$/);
   await page.screenshot({ path: path.join(outDir, name + '.png') });
-  const errors = consoleLines.lines.filter((l) => /^\[(error|pageerror)\]/.test(l));
-  if (errors.length) fail('errors on the page:\n' + errors.join('\n'));
+  const errors = consoleLines.lines.filter((l) => /^\[(error|pageerror)\]/.test(l) &&
+                                                  !(allowed && allowed.test(l)));
+  const unexpected = errors.filter((l) => !(expected && expected.test(l)));
+  if (unexpected.length) fail('errors on the page:\n' + unexpected.join('\n'));
+  if (expected && errors.length !== 1) fail(name + ': not one error ' + expected + ':\n' + errors.join('\n'));
   console.log(name + ': ' + first + '; ' + kept);
   return Number(/preferences: (\d+)/.exec(kept)[1]);
 }
@@ -61,6 +66,28 @@ async function main() {
                                { timeout: kTimeoutMs });
     const after = await visit(page, consoleLines, url, 'reload');
     if (after === 0) fail('the preferences did not survive the reload');
+
+    // Offline: the service worker has this build's files; a reload without a network plays.
+    await consoleLines.waitFor(/^\[page\] offline play ready$/);
+    await page.setOfflineMode(true);
+    const offline = await visit(page, consoleLines, url, 'offline', null,
+                                /^\[error\] .* failed to load an ad with error : Network error\.$/);
+    if (offline !== after) fail('offline the page kept ' + offline + ' values, not ' + after);
+    const workerServed = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    if (!workerServed) fail('offline, the page came from no service worker');
+    await page.setOfflineMode(false);
+    console.log('offline: the reload reached the main menu');
+
+    // A damaged value costs only itself: the others come back, one error line says so.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const file = '/home/web_user/.config/bluelight/preferences.txt';
+      const text = FS.readFile(file, { encoding: 'utf8' });
+      FS.writeFile(file, text + 'money = 12abc\n');
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    const damaged = await visit(page, consoleLines, url, 'damaged', /^\[error\] preferences: damaged file .*: line \d+: '12abc' is not a 32-bit integer; kept it as .* and kept the \d+ values it could read$/);
+    if (damaged !== after) fail('with a damaged value the page kept ' + damaged + ' values, not ' + after);
+    console.log('damaged: the other ' + damaged + ' values kept');
 
     // Taps through the menus to the first level, with touch events. In a 16:9 window the UI
     // canvas is exactly 1280 x 720, here half of that in CSS pixels; the taps are at the
@@ -123,12 +150,25 @@ async function main() {
     await tap(page, 1220, 60);
     await consoleLines.waitFor(/^\[info\] App open ad full screen content closed\.$/);
 
-    // Held upright, the page asks to turn the phone.
+    // Held upright mid-level, the page asks to turn the phone and the game pauses as for a
+    // hidden tab: no frame runs behind the notice. Turned back, it goes on.
+    const landscape = page.viewport();
+    consoleLines.clear();
     await page.setViewport({ ...phone, width: phone.height, height: phone.width,
                              isLandscape: false });
     await page.waitForFunction(() => !document.getElementById('turn').hidden,
                                { timeout: kTimeoutMs });
+    await consoleLines.waitFor(/^\[page\] paused$/);
     await page.screenshot({ path: path.join(outDir, 'upright.png') });
+    const stepped = await page.evaluate(() => Module.steppedFrames);
+    await pause(1000);
+    if ((await page.evaluate(() => Module.steppedFrames)) !== stepped)
+      fail('upright mid-level the game went on behind the notice');
+    await page.setViewport(landscape);
+    await consoleLines.waitFor(/^\[page\] resumed$/);
+    await page.waitForFunction((n) => Module.steppedFrames > n + 10, { timeout: kTimeoutMs },
+                               stepped);
+    console.log('upright: paused, and resumed when turned back');
     console.log('page test passed');
   } finally {
     await chromium.close();
@@ -136,7 +176,78 @@ async function main() {
   }
 }
 
-main().catch((error) => {
+// The page where something it needs is missing: its message over everything, in words, and a
+// tap where the consent form's Accept would be reaches no form nobody can see.
+const kProblems = [
+  { name: 'no_indexeddb', args: [],
+    before: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+    title: 'Progress will not be kept', plays: true },
+  { name: 'site_data_blocked', args: [],
+    before: () => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('Access to IndexedDB is denied', 'SecurityError');
+      };
+    },
+    title: 'Progress will not be kept', plays: true },
+  { name: 'no_webgl2', args: ['--disable-webgl2'], title: 'This browser cannot draw the game' },
+  { name: 'no_webassembly', args: [], before: () => { delete window.WebAssembly; },
+    title: 'This browser cannot run the game' },
+];
+
+async function problem(siteUrl, c) {
+  const chromium = await launch(c.args);
+  try {
+    const page = await chromium.browser.newPage();
+    await page.emulate({ viewport: { ...phone, width: 640, height: 360, deviceScaleFactor: 2 },
+                         userAgent: await chromium.browser.userAgent() });
+    if (c.before) await page.evaluateOnNewDocument(c.before);
+    const lines = watchConsole(page);
+    await page.goto(siteUrl, { waitUntil: 'load' });
+    await lines.waitFor(new RegExp('^\\[page\\] message: ' + c.title + '$'));
+    const shown = await page.evaluate(() => {
+      const box = document.getElementById('problem');
+      return { hidden: box.hidden, text: box.innerText };
+    });
+    if (shown.hidden) fail(c.name + ': the message is not shown');
+    if (c.plays) await lines.waitFor(/^\[scene\] Mainmenu$/);
+    await pause(500);
+    await page.screenshot({ path: path.join(outDir, c.name + '.png') });
+    await tap(page, 810, 480);  // where the consent form's Accept is
+    if (lines.lines.some((l) => /Consent form Required/.test(l)))
+      fail(c.name + ': a tap on the message answered the consent form beneath it');
+    if (c.plays) {
+      // The game plays on without saving, and its menu says so.
+      const button = await page.$('#problem-go');
+      await button.tap();
+      await page.waitForFunction(() => document.getElementById('problem').hidden,
+                                 { timeout: kTimeoutMs });
+      await pause(600);
+      if (lines.lines.some((l) => /Consent form Required/.test(l)))
+        fail(c.name + ': the tap on Play without saving reached the consent form');
+      if (await page.evaluate(() => document.getElementById('nosave').hidden))
+        fail(c.name + ': the menu does not say that progress will not be kept');
+      await tap(page, 810, 480);  // now the player can see the form: Accept
+      await lines.waitFor(/^\[info\] Consent form Required$/);
+      await page.screenshot({ path: path.join(outDir, c.name + '_menu.png') });
+    }
+    const errors = lines.lines.filter((l) => /^\[pageerror\]/.test(l));
+    if (errors.length) fail(c.name + ': errors on the page:\n' + errors.join('\n'));
+    console.log(c.name + ': "' + c.title + '"' + (c.plays ? ', and the game plays' : ''));
+  } finally {
+    await chromium.close();
+  }
+}
+
+async function problems() {
+  const { server, port } = await serve(siteDir);
+  try {
+    for (const c of kProblems) await problem('http://127.0.0.1:' + port + '/', c);
+  } finally {
+    server.kill();
+  }
+}
+
+main().then(problems).then(() => console.log('page test: every case passed')).catch((error) => {
   console.error('page test failed: ' + error.message);
   process.exit(1);
 });
