@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "fx/ParticleField.h"
 #include "render/Primitives.h"
 #include "render/ShadowFit.h"
 
@@ -15,6 +16,7 @@ namespace bl {
 constexpr int kPavementSurface = 8;
 constexpr int kGroundSurface = 9;
 constexpr int kGlowSurface = 10;  // a pool of light on the ground under a lamp
+constexpr int kCrackedGlassSurface = 11;
 
 // How the drawn view's light is put on the screen: the scene's colour grade.
 struct ColourGrade {
@@ -32,6 +34,13 @@ struct DrawList {
     // Per instance: the part's placement (a 4 x 4 matrix of rotation and translation, by
     // columns), its size, its colour and its surface (MeshRenderer's Surface as a number).
     static constexpr int kFloatsPerInstance = 16 + 3 + 4;
+    // Per particle: its position and size, its colour and opacity.
+    static constexpr int kFloatsPerParticle = 8;
+    // Sparks and flashes add their light; the rest blend over what is behind them.
+    static bool particleGlows(std::size_t kind) {
+        return kind == static_cast<std::size_t>(ParticleKind::Spark) ||
+               kind == static_cast<std::size_t>(ParticleKind::MuzzleFlash);
+    }
 
     bool hasCamera = false;
     glm::mat4 viewProjection{1.0f};
@@ -53,11 +62,14 @@ struct DrawList {
     std::array<std::vector<float>, kPrimitiveCount> instances;
     // Pools of lamplight on the ground (planes, added to what is under them), when lights glow.
     std::vector<float> glows;
+    // The particles in view, by kind: one draw each.
+    std::array<std::vector<float>, kParticleKinds> particles;
     int culled = 0;  // parts left out because the camera cannot see them
 
     void clear() {
         for (auto& batch : instances) batch.clear();
         glows.clear();
+        for (auto& kind : particles) kind.clear();
         culled = 0;
         hasCamera = false;
     }
@@ -69,6 +81,7 @@ struct DrawList {
         int calls = 1 + (hasCamera && ground ? 1 : 0);
         if (!hasCamera) return calls;
         for (const auto& batch : instances) calls += batch.empty() ? 0 : 1;
+        for (const auto& kind : particles) calls += kind.empty() ? 0 : 1;
         return calls + (glows.empty() ? 0 : 1);
     }
 };

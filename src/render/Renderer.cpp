@@ -18,7 +18,8 @@ Renderer::Renderer(GlWindow& window, std::filesystem::path dataDir, Report repor
 
 bool Renderer::init(std::string& error) {
     if (!scene_.init(window_.glslPrefix(), error) ||
-        !composite_.init(window_.glslPrefix(), error) || !ui_.init(window_.glslPrefix(), error))
+        !composite_.init(window_.glslPrefix(), error) ||
+        !particles_.init(window_.glslPrefix(), error) || !ui_.init(window_.glslPrefix(), error))
         return false;
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
@@ -88,6 +89,7 @@ void Renderer::draw(World& world) {
     drawCalls_ = scene_.drawShadows(list_);
     view_.bindForDrawing();
     drawCalls_ += scene_.draw(list_, viewWidth, viewHeight);
+    drawCalls_ += particles_.draw(list_);
     view_.resolve();
     composite_.draw(view_, list_.grade, antialiasing_ != Antialiasing::None && !msaa, width,
                     height);

@@ -6,6 +6,7 @@
 
 #include "render/DrawList.h"
 #include "render/ModelLibrary.h"
+#include "render/ParticleRenderer.h"
 #include "render/SceneCollector.h"
 #include "render/SceneRenderer.h"
 #include "render/UiRenderer.h"
@@ -71,6 +72,7 @@ private:
     UiRenderer ui_;
     ViewTarget view_;
     ViewComposite composite_;
+    ParticleRenderer particles_;
     DrawList list_;
     float viewScale_ = 1.0f;
     Antialiasing antialiasing_ = Antialiasing::Fxaa;

@@ -8,10 +8,13 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "fx/ParticleField.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
 #include "look/SceneLook.h"
+#include "packages/vehicle/CarDamage.h"
 #include "packages/vehicle/SirenLightBar.h"
+#include "packages/vehicle/VehicleController.h"
 #include "render/SkidMarkDrawing.h"
 
 namespace bl {
@@ -80,6 +83,74 @@ const SceneLook* chooseLook(World& world, std::vector<Component*>& looks) {
             return static_cast<const SceneLook*>(c);
     return looks.empty() ? nullptr : static_cast<const SceneLook*>(looks.front());
 }
+
+// The colour each kind of particle is drawn in (sparks and flashes brighter than white).
+const Vec3 kParticleColours[kParticleKinds] = {
+    {2.0f, 1.3f, 0.5f},     // spark
+    {0.18f, 0.18f, 0.2f},   // debris
+    {0.24f, 0.24f, 0.26f},  // smoke
+    {0.62f, 0.56f, 0.45f},  // dust
+    {3.0f, 2.2f, 1.0f},     // muzzle flash
+    {0.82f, 0.82f, 0.8f},   // puff
+};
+
+void collectParticles(World& world, const Frustum& frustum, DrawList& out) {
+    for (const Particle& p : ParticleField::of(world).particles()) {
+        if (!frustum.seesSphere(p.position, p.size)) continue;
+        auto kind = static_cast<std::size_t>(p.kind);
+        if (kind >= kParticleKinds) continue;
+        const Vec3& c = kParticleColours[kind];
+        float opacity = std::clamp(p.opacity(), 0.0f, 1.0f);
+        out.particles[kind].insert(
+            out.particles[kind].end(),
+            {p.position.x, p.position.y, p.position.z, p.size, c.x, c.y, c.z, opacity});
+    }
+}
+
+// How a car's damage shows on a part of its model: paint darker and duller on the side that
+// was hit, the windscreen cracked.
+struct DamageLook {
+    const CarDamage* damage = nullptr;
+
+    void apply(const ModelPart& part, Vec3& colour, float& surface) const {
+        if (!damage) return;
+        if (part.surface == Surface::Paint) {
+            float side = std::max(part.offset.z > 0 ? damage->front : damage->rear,
+                                  part.offset.x < 0 ? damage->left : damage->right);
+            float worn = std::clamp(std::max(side, 0.5f * damage->level), 0.0f, 1.0f);
+            colour *= 1.0f - 0.45f * worn;
+            if (worn > 0.6f) surface = surfaceOf(Surface::Plain);  // dented: no shine left
+        } else if (part.surface == Surface::Glass && damage->windscreenCracked &&
+                   part.offset.z > 0 && part.size.z < 0.2f) {
+            surface = static_cast<float>(kCrackedGlassSurface);
+        }
+    }
+};
+
+// A car's parts that follow how it is driven: front wheels turned with the steering, rear
+// lamps brighter while it brakes.
+struct DrivenLook {
+    const VehicleController* car = nullptr;
+
+    static bool isWheel(const ModelPart& p) {
+        return p.shape == MeshShape::Cylinder && std::abs(p.offset.x) > 0.4f && p.offset.y < 0.7f &&
+               p.offset.z > 0.3f;
+    }
+    static bool isRearLamp(const ModelPart& p) {
+        return p.surface == Surface::Emissive && p.offset.z < 0 && p.offset.y < 1.5f &&
+               p.colour.x > 0.6f && p.colour.y < 0.3f;
+    }
+    // The turn of a front wheel about the car's up axis.
+    Quat steering(const ModelPart& part) const {
+        if (!car || !isWheel(part)) return Quat(1, 0, 0, 0);
+        float angle = std::clamp(car->steer, -1.0f, 1.0f) * glm::radians(28.0f);
+        return glm::angleAxis(angle, Vec3(0, 1, 0));
+    }
+    Vec3 lamp(const ModelPart& part, const Vec3& colour) const {
+        if (!car || !isRearLamp(part)) return colour;
+        return car->brake > 0.05f ? part.colour * 1.9f : part.colour * 0.75f;
+    }
+};
 
 // A light bar's lamp: red or blue, shining, above a car's roof.
 int lightBarSide(const ModelPart& part) {
@@ -205,6 +276,8 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
             continue;
         }
         // The renderer's size scales the model as a whole.
+        const DamageLook damage{object.getComponent<CarDamage>()};
+        const DrivenLook driven{object.getComponent<VehicleController>()};
         bool sirenLooked = false;
         const SirenLightBar* siren = nullptr;
         for (const ModelPart& part : model->parts) {
@@ -221,12 +294,16 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
                 if (lit) addGlow(out, frustum, at, part.colour * 1.5f, 7.0f);
                 continue;
             }
-            addInstance(out, frustum, part.shape, at, turn * part.rotation, part.size * mesh->size,
-                        colour, surfaceOf(part.surface));
+            float surface = surfaceOf(part.surface);
+            damage.apply(part, colour, surface);
+            colour = driven.lamp(part, colour);
+            addInstance(out, frustum, part.shape, at, turn * driven.steering(part) * part.rotation,
+                        part.size * mesh->size, colour, surface);
             if (part.surface == Surface::Emissive) addGlow(out, frustum, at, part.colour);
         }
     }
     addSkidMarks(world, position, out);
+    collectParticles(world, frustum, out);
 }
 
 }  // namespace bl

@@ -73,6 +73,7 @@ const int kGlass = 5;
 const int kPavement = 8;
 const int kGround = 9;
 const int kGlow = 10;
+const int kCrackedGlass = 11;
 
 float hash(vec2 p) {
     vec3 p3 = fract(vec3(p.xyx) * 0.1031);
@@ -202,6 +203,15 @@ vec3 grassland(vec3 grass) {
     return mix(c, vec3(0.5, 0.42, 0.3) * (0.85 + 0.2 * fine), earth * 0.8);
 }
 
+// A windscreen hit hard: lines of cracks running out from where it broke.
+Paint crackedGlass(vec3 glass) {
+    vec2 p = vLocal.xy / max(vSize.xy, vec2(0.01)) - vec2(0.18, 0.1);
+    float ray = fract(atan(p.y, p.x) * 1.43 + 0.02 * length(p) * 9.0);
+    float line = step(ray, 0.05) + step(abs(fract(length(p) * 5.0) - 0.5), 0.03);
+    return Paint(mix(glass * 1.3, vec3(0.85), clamp(line, 0.0, 1.0) * 0.8), 0.7, 0.35,
+                 vec3(0.0));
+}
+
 // How much of the sun reaches here: four filtered looks into the shadow map for a soft edge,
 // fading out towards the end of the shadowed distance.
 float sunLight(vec3 n) {
@@ -233,6 +243,7 @@ void main() {
     else if (surface == kGround) m.colour = grassland(vColour.rgb);
     else if (surface == kPaint) m = Paint(vColour.rgb, 1.0, 0.12, vec3(0.0));
     else if (surface == kGlass) m = Paint(vColour.rgb, 1.0, 0.6, vec3(0.0));
+    else if (surface == kCrackedGlass) m = crackedGlass(vColour.rgb);
     vec3 n = normalize(vNormal);
     vec3 lit = m.colour;
     if (surface != kEmissive) {
