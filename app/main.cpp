@@ -63,7 +63,7 @@ int runScript(const bl::CommandLine& cl, const std::string& dataDir) {
     }
     std::istream& script = cl.script == "-" ? std::cin : file;
     bl::Transcript transcript(std::cout);
-    bl::GameApp app({dataDir, cl.prefsFile, cl.seed}, transcript);
+    bl::GameApp app({dataDir, cl.prefsFile, cl.seed, cl.width, cl.height, cl.safeArea}, transcript);
     bl::ScriptRunner runner(app, transcript, std::cerr);
     std::unique_ptr<bl::InputRecorder> recorder;
     if (!cl.recordFile.empty()) {

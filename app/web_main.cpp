@@ -227,7 +227,9 @@ int main() {
     options.window.resizable = true;
     options.dataDir = "/data";
     std::string error;
+    emscripten_run_script("performance.mark('context asked')");
     page->window = bl::GameWindow::open(options, error);
+    emscripten_run_script("performance.mark('context had')");
     if (!page->window) {
         // Nothing can be drawn: the page says so over everything, and the game takes no input
         // and runs no frame (it would answer screens nobody sees).

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
 #include "engine/SceneSource.h"
+#include "engine/World.h"
 
 namespace bl::bench {
 namespace {

@@ -27,6 +27,15 @@ TEST(CommandLine, ReadsEachWayOfRunning) {
     EXPECT_EQ(window.mode, Mode::Window);
     EXPECT_EQ(window.width, 854);
     EXPECT_EQ(window.height, 480);
+    // Headless too: the canvas the driver lays out follows the shape.
+    CommandLine phone;
+    ASSERT_TRUE(CommandLine::parse(
+        {"--headless", "--script", "s.txt", "--size", "2340x1080", "--safe-area", "132,0,132,63"},
+        phone, error))
+        << error;
+    EXPECT_EQ(phone.width, 2340);
+    EXPECT_EQ(phone.height, 1080);
+    EXPECT_EQ(phone.safeArea, (std::array<int, 4>{132, 0, 132, 63}));
 
     CommandLine check;
     ASSERT_TRUE(CommandLine::parse({"--check-data"}, check, error));
@@ -58,7 +67,11 @@ TEST(CommandLine, RejectsArgumentsThatMakeNoSense) {
         {"--fast"},
         {"--window"},
         {"--window", "--headless", "--script", "s"},
-        {"--headless", "--script", "s", "--size", "640x480"},
+        {"--check-data", "--size", "640x480"},
+        {"--headless", "--script", "s", "--size", "640x480", "--record", "run.rec"},
+        {"--headless", "--script", "s", "--safe-area", "1,2,3"},
+        {"--headless", "--script", "s", "--safe-area", "1,2,3,4,5"},
+        {"--headless", "--script", "s", "--safe-area", "1,-2,3,4"},
         {"--window", "--script", "s", "--size", "640"},
         {"--window", "--script", "s", "--size", "8x8"},
         {"--window", "--script", "s", "--size", "640x480x2"},

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/SceneSource.h"
 #include "engine/World.h"
 #include "menu/Mainmenu.h"
 #include "prefs/PreferenceStore.h"
-#include "engine/SceneSource.h"
 #include "ui/Widgets.h"
 
 namespace bl {

@@ -7,6 +7,7 @@
 #include "PhysicsFixture.h"
 #include "packages/physics/Collider.h"
 #include "packages/physics/RigidBody.h"
+#include "packages/vehicle/CarDamage.h"
 #include "packages/vehicle/SirenLightBar.h"
 #include "packages/vehicle/VehicleController.h"
 
@@ -210,6 +211,66 @@ TEST_F(TrafficDriverTest, TheSameStartDrivesTheSameWayBitForBit) {
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     // Another seed takes other ways at the crossing.
     EXPECT_NE(track(6), first);
+}
+
+TEST_F(TrafficDriverTest, AKnockStopsItForAMomentAndAHardHitForGoodWithItsHazardLights) {
+    struct Case {
+        const char* name;
+        float hit;  // m/s of the hit from behind
+        bool wrecked;
+    };
+    for (const Case& c : {Case{"a knock", 5, false}, Case{"a hard hit", 24, true}}) {
+        SCOPED_TRACE(c.name);
+        World w;
+        PhysicsWorld p(w);
+        TrafficDriver& driver = civilian(w, straightStreet(), {3, 0, -150}, 0);
+        auto* damage = driver.object().addComponent<CarDamage>();
+        for (int i = 0; i < 300; ++i) w.step(kFrame);  // up to its cruise
+        auto& body = *driver.object().getComponent<RigidBody>();
+        // Struck from behind by a car coming `hit` m/s faster.
+        SceneObject& other = w.createObject("Other");
+        other.setPosition(driver.object().position() - Vec3(0, 0, 5.5f));
+        auto* ob = other.addComponent<RigidBody>();
+        ob->mass = 1400;
+        other.addComponent<Collider>()->size = {2, 1.5f, 4.6f};
+        w.activate(other);
+        ob->velocity = body.velocity + Vec3(0, 0, c.hit);
+        for (int i = 0; i < 30 && !driver.wrecked && !driver.shaken; ++i) w.step(kFrame);
+        ob->velocity = Vec3(0);
+        ob->drag = 30;  // it brakes and stays behind
+        EXPECT_EQ(driver.wrecked, c.wrecked);
+        EXPECT_EQ(driver.shaken, !c.wrecked);
+        EXPECT_EQ(driver.honks, c.wrecked ? 0 : 1);
+        EXPECT_EQ(damage->hazardLights, c.wrecked);
+        float slowest = 1e9f;  // it comes to a stop
+        for (int i = 0; i < 150; ++i) {
+            w.step(kFrame);
+            slowest = std::min(slowest, glm::length(body.velocity));
+        }
+        EXPECT_LT(slowest, 0.5f);
+        for (int i = 0; i < 300; ++i) w.step(kFrame);
+        // A knock: it pulls away again. A wreck stays put.
+        if (c.wrecked)
+            EXPECT_EQ(body.velocity, Vec3(0));
+        else
+            EXPECT_GT(body.velocity.z, 5.0f);
+    }
+}
+
+TEST_F(TrafficDriverTest, ACarBearingDownOnItMakesItHonkAndSwerve) {
+    TrafficDriver& driver = civilian(world, straightStreet(), {3, 0, -100}, 0);
+    seconds(3);
+    // The player's car, head on in its lane, coming fast.
+    VehicleController& police = car("Police", driver.object().position() + Vec3(-1, 0, 30), {});
+    police.object().setEulerAngles({0, 180, 0});
+    police.object().getComponent<RigidBody>()->velocity = Vec3(0, 0, -25);
+    bool swerved = false;
+    for (int i = 0; i < 40 && !swerved; ++i) {
+        world.step(kFrame);
+        swerved = driver.swerving;
+    }
+    EXPECT_TRUE(swerved);
+    EXPECT_EQ(driver.honks, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/UiCanvas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,71 @@ TEST_F(UiCanvasTest, AKeyPressesTheTopmostButtonThatNamesIt) {
     quit.setActive(false);
     press("Return");
     EXPECT_EQ(pings(), 2u);
+}
+
+TEST(UiCanvasShape, IsSevenHundredTwentyHighAndAsWideAsTheWindow) {
+    struct Case {
+        int w, h;
+        Vec2 canvas;
+    };
+    const Case cases[] = {
+        {1280, 720, {1280, 720}},
+        {1920, 1080, {1280, 720}},
+        {2340, 1080, {1560, 720}},
+        {2048, 1536, {960, 720}},
+        {1334, 750, {1280.64f, 720}},
+        {720, 1280, {720, 1280}},  // held upright: the shorter side is still 720
+    };
+    for (const Case& c : cases) {
+        const Vec2 size = UiCanvas::sizeFor(c.w, c.h);
+        EXPECT_NEAR(size.x, c.canvas.x, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(size.y, c.canvas.y, 1e-3f) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(UiCanvasTest, AnchorsMeasureFromTheSafeAreaAndBackdropsReachTheEdges) {
+    // A 19.5:9 phone with a notch on the left and a gesture bar: 132 and 63 window points.
+    world.canvas().setSize(UiCanvas::sizeFor(2340, 1080));
+    world.canvas().setSafeInsetsInPixels({132, 0, 132, 63}, 2340, 1080);
+    EXPECT_EQ(world.canvas().safeRect(), (Rect{88, 0, 1384, 678}));
+    SceneObject& corner = world.createObject("Corner");
+    auto* t = corner.addComponent<RectTransform>();
+    t->anchorMin = t->anchorMax = t->pivot = {1, 1};
+    t->offset = {-24, -24};
+    t->size = {100, 100};
+    // The lower right corner of the safe area, not of the screen.
+    EXPECT_EQ(world.canvas().rectOf(corner), (Rect{1348, 554, 100, 100}));
+    // The panel stretches across the canvas: its backdrop covers the notch; its centred buttons
+    // are centred in the safe part of it.
+    EXPECT_EQ(world.canvas().rectOf(panel), (Rect{0, 0, 1560, 720}));
+    EXPECT_EQ(world.canvas().rectOf(play), (Rect{570, 289, 200, 100}));
+    // A strip across the top: the whole width, and the safe area's top.
+    t->anchorMin = {0, 0};
+    t->anchorMax = {1, 0};
+    t->pivot = {0.5f, 0};
+    t->offset = {0, 0};
+    t->size = {0, 60};
+    EXPECT_EQ(world.canvas().rectOf(corner), (Rect{0, 0, 1560, 60}));
+}
+
+TEST_F(UiCanvasTest, SafeInsetsThatMakeNoSenseAreNotBelieved) {
+    struct Case {
+        SafeInsets insets;
+        Rect safe;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {{-10, -10, -10, -10}, {0, 0, 1280, 720}},
+        {{nan, inf, -inf, nan}, {0, 0, 1280, 720}},
+        // More than half of a side covered: scaled down to leave half.
+        {{1000, 0, 1000, 0}, {320, 0, 640, 720}},
+        {{0, 900, 0, 0}, {0, 360, 1280, 360}},
+    };
+    for (const Case& c : cases) {
+        world.canvas().setSafeInsets(c.insets);
+        EXPECT_EQ(world.canvas().safeRect(), c.safe);
+    }
 }
 
 TEST_F(UiCanvasTest, AButtonGoingDownWherePointerWasNeverPlacedHitsNothing) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/SceneSource.h"
+#include "engine/World.h"
 
 namespace bl {
 namespace {

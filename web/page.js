@@ -69,6 +69,12 @@ Module.preRun.push(function () {
   };
 })();
 
+// Where a start's time goes, for the first-frame script: the program compiled and ready, the
+// WebGL context asked for and had (app/web_main.cpp).
+Module.onRuntimeInitialized = function () {
+  performance.mark('program ready');
+};
+
 Module.print = function (line) {
   console.log(line);
   if (Module.onGameLine) Module.onGameLine(line);

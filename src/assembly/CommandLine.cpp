@@ -18,12 +18,29 @@ bool readSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "L,T,R,B": four whole numbers of points, each 0 to 4096.
+bool readInsets(const std::string& text, std::array<int, 4>& out) {
+    std::array<int, 4> read{};
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const std::size_t comma = text.find(',', from);
+        if ((comma == std::string::npos) != (i + 1 == read.size())) return false;
+        auto v = ValueText::readInteger(text.substr(from, comma - from));
+        if (!v || *v < 0 || *v > 4096) return false;
+        read[i] = static_cast<int>(*v);
+        from = comma + 1;
+    }
+    out = read;
+    return true;
+}
+
 }  // namespace
 
 const char* CommandLine::usage() {
     return "usage: bluelight --headless --script FILE [--prefs PATH] [--data DIR] [--seed N]\n"
-           "       bluelight --window --script FILE [--size WxH] [--prefs PATH] [--data DIR]\n"
-           "                 [--seed N]\n"
+           "                 [--size WxH] [--safe-area L,T,R,B]\n"
+           "       bluelight --window --script FILE [--size WxH] [--safe-area L,T,R,B]\n"
+           "                 [--prefs PATH] [--data DIR] [--seed N]\n"
            "       bluelight --check-data [--data DIR]\n"
            "       bluelight --replay FILE [--data DIR]\n"
            "       bluelight [--record FILE] [--data DIR]\n"
@@ -33,7 +50,10 @@ const char* CommandLine::usage() {
            "--headless     run a driver script without a window, frame by frame\n"
            "--window       run a driver script against the drawn game: every frame is drawn\n"
            "               (offscreen when there is no display); the output is the headless one\n"
-           "--size WxH     the window's size for --window (default 1280x720)\n"
+           "--size WxH     the window's size (default 1280x720); the canvas is 720 high and as\n"
+           "               wide as its shape, headless too\n"
+           "--safe-area L,T,R,B  the points of the window's left, top, right and bottom edges\n"
+           "               that the device covers (a notch, a gesture bar; default none)\n"
            "--check-data   check every scene file and the models, sprites and fonts they name\n"
            "--data DIR     the folder of the scene files, or a folder that holds scenes/\n"
            "               (default: the game's own)\n"
@@ -91,7 +111,7 @@ const char* CommandLine::usage() {
            "  screenshot FILE               (--window) write the last drawn frame as a PNG\n"
            "  autoplay on|off               the autoplay plays the level from the next frame\n"
            "Properties: REF.velocity (a body's, m/s), REF.health (0 when dead), REF.rect (a UI\n"
-           "object's (x, y, w, h) on the canvas).\n";
+           "object's (x, y, w, h) on the canvas), REF.drawn (whether the canvas draws it now).\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
@@ -116,6 +136,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!value(text)) return false;
             if (!readSize(text, out.width, out.height)) {
                 error = "--size takes WIDTHxHEIGHT, each 16 to 8192: " + text;
+                return false;
+            }
+            haveSize = true;
+        } else if (arg == "--safe-area") {
+            std::string text;
+            if (!value(text)) return false;
+            if (!readInsets(text, out.safeArea)) {
+                error = "--safe-area takes LEFT,TOP,RIGHT,BOTTOM, each 0 to 4096: " + text;
                 return false;
             }
             haveSize = true;
@@ -155,8 +183,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         error = "--headless, --window and --check-data are separate runs";
         return false;
     }
-    if (haveSize && !window) {
-        error = "--size is for --window runs";
+    if (haveSize && !window && !headless) {
+        error = "--size and --safe-area are for --headless and --window runs";
+        return false;
+    }
+    if (haveSize && !out.recordFile.empty()) {
+        // A replay plays at the game's own shape: taps would land elsewhere.
+        error = "--size and --safe-area are not recorded: a run with them cannot be --record-ed";
         return false;
     }
     if (!out.replayFile.empty()) {

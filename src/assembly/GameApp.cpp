@@ -16,6 +16,7 @@
 #include "physics/PhysicsWorld.h"
 #include "prefs/PreferenceStore.h"
 #include "scene/SceneFile.h"
+#include "ui/UiCanvas.h"
 
 namespace bl {
 
@@ -103,6 +104,12 @@ std::string GameApp::boot(const std::string& scene) {
     });
     physics_ = std::make_unique<PhysicsWorld>(*world_);
     world_->setSceneSource(scenes_.get());
+    UiCanvas& canvas = world_->canvas();
+    canvas.setSize(UiCanvas::sizeFor(options_.width, options_.height));
+    const auto& safe = options_.safeArea;
+    canvas.setSafeInsetsInPixels({static_cast<float>(safe[0]), static_cast<float>(safe[1]),
+                                  static_cast<float>(safe[2]), static_cast<float>(safe[3])},
+                                 options_.width, options_.height);
     world_->setSceneLoadedHook(
         [this](const std::string& name) { transcript_.line("[scene] " + name); });
     for (auto& standIn : processStandIns()) standIn->beginRun(*world_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,10 @@ public:
         std::filesystem::path dataDir;
         std::filesystem::path prefsFile;  // empty: a fresh temporary file, removed at the end
         uint64_t seed = 1;
+        // The window's shape in points, which each run's canvas follows, and the points of its
+        // left, top, right and bottom edges that the device covers.
+        int width = 1280, height = 720;
+        std::array<int, 4> safeArea{0, 0, 0, 0};
     };
 
     GameApp(Options options, Transcript& transcript);

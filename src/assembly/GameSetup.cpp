@@ -1,5 +1,6 @@
 // Puts the game together: every registered class and every stand-in, in one place.
 #include "ads/AdsClasses.h"
+#include "cutscene/HiddenInCutscenes.h"
 #include "cutscene/Timeline.h"
 #include "engine/AlsoShows.h"
 #include "engine/Registry.h"
@@ -32,6 +33,7 @@ void registerGameClasses(Registry& registry) {
     Text::registerClass(registry);
     Button::registerClass(registry);
     Timeline::registerClass(registry);
+    HiddenInCutscenes::registerClass(registry);
     TimedNotice::registerClass(registry);
     AlsoShows::registerClass(registry);
     AudioSource::registerClass(registry);

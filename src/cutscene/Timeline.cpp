@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <typeindex>
 
 #include "engine/Clock.h"
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "scene/SceneBlueprint.h"
 #include "ui/Widgets.h"
 
@@ -65,6 +67,14 @@ void Timeline::onEnable() {
 
 void Timeline::onDisable() {
     playing_ = false;
+}
+
+bool Timeline::anyPlaying(const World& world) {
+    thread_local std::vector<Component*> timelines;
+    world.findAll(std::type_index(typeid(Timeline)), timelines);
+    for (const Component* c : timelines)
+        if (static_cast<const Timeline*>(c)->playing()) return true;
+    return false;
 }
 
 void Timeline::update() {

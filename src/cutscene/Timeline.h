@@ -14,6 +14,7 @@
 namespace bl {
 
 class Text;
+class World;
 struct BlueprintComponent;
 class SceneBlueprint;
 
@@ -79,6 +80,8 @@ public:
     void seek(double seconds);
     double elapsed() const { return elapsed_; }
     bool playing() const { return playing_; }
+    // Whether a cutscene is on screen in `world`: some Timeline's object is shown.
+    static bool anyPlaying(const World& world);
 
     static void registerClass(Registry& registry);
 

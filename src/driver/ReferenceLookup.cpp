@@ -10,6 +10,7 @@
 #include "packages/vehicle/MobileControlMode.h"
 #include "prefs/PreferenceStore.h"
 #include "ui/RectTransform.h"
+#include "ui/UiCanvas.h"
 
 namespace bl {
 
@@ -31,6 +32,7 @@ constexpr std::array kProperties = {
     PropertyName{"position", Property::Position},
     PropertyName{"euler", Property::Euler},
     PropertyName{"rect", Property::Rect},
+    PropertyName{"drawn", Property::Drawn},
     PropertyName{"enabled", Property::Enabled},
 };
 
@@ -288,9 +290,10 @@ std::string ReferenceLookup::walk(Cursor& cursor, const std::vector<Reference::S
             if (p) {
                 out.kind = Place::Kind::Property;
                 out.property = *p;
-                if (*p == Property::Rect && !cursor.object->getComponent<RectTransform>())
+                if ((*p == Property::Rect || *p == Property::Drawn) &&
+                    !cursor.object->getComponent<RectTransform>())
                     return cursor.where + " (" + cursor.object->name() +
-                           ") has no RectTransform for .rect";
+                           ") has no RectTransform for ." + step.name;
                 return "";
             }
             const ClassInfo* cls = nullptr;
@@ -508,6 +511,15 @@ std::optional<Value> ReferenceLookup::read(const Place& place, std::string& erro
             const Rect r = *world_->canvas().rectOf(o);
             return Value::ofTuple({r.x, r.y, r.w, r.h});
         }
+        case Property::Drawn: {
+            // What the canvas would hand the renderer now: a picture or a text of the object.
+            std::vector<UiElement> elements;
+            world_->canvas().elements(elements);
+            bool drawn = false;
+            for (const UiElement& e : elements)
+                drawn = drawn || (e.object == &o && (e.image || e.text));
+            return Value::ofFlag(drawn);
+        }
         case Property::Enabled:
             return Value::ofFlag(c->enabled());
     }
@@ -671,6 +683,8 @@ std::string ReferenceLookup::writeProperty(const Place& place, const std::string
             return "activeInHierarchy follows from the active flags; set .active";
         case Property::Rect:
             return "rect follows from the layout; set the RectTransform's fields";
+        case Property::Drawn:
+            return "drawn follows from the active flags and the enabled pictures and texts";
         case Property::Tag:
             o.setTag(text);
             return "";

@@ -21,7 +21,17 @@ public:
     // The properties of an object that are its own, not a component's field: the component
     // properties (`fill`, `kinematic`, `health`, ...) name fields of the class registry and
     // are found as those fields.
-    enum class Property { Active, ActiveInHierarchy, Tag, Name, Position, Euler, Rect, Enabled };
+    enum class Property {
+        Active,
+        ActiveInHierarchy,
+        Tag,
+        Name,
+        Position,
+        Euler,
+        Rect,
+        Drawn,
+        Enabled
+    };
     struct FieldAlias;
 
     // What a reference named: an object (or none), a component, a field's storage, an array's

@@ -137,7 +137,7 @@ std::string canvasPoint(ScriptCommand& c) {
 std::string keyAction(ScriptCommand& c) {
     const std::size_t n = c.argCount();
     return n >= 2 && (c.arg(n - 1) == "down" || c.arg(n - 1) == "up") ? ""
-                                                                     : usage(c, "NAME down|up");
+                                                                      : usage(c, "NAME down|up");
 }
 
 std::string driveControls(ScriptCommand& c) {

@@ -10,7 +10,7 @@
 namespace bl {
 
 // One thing a player did, as the platform (window, driver, replay) reports it before a frame.
-// Positions are canvas points: 1280 x 720 from the top left, whatever the window's size.
+// Positions are canvas points from the top left: 720 high, as wide as the window's shape.
 struct InputEvent {
     enum class Kind : uint8_t {
         PointerDown,      // the primary pointer's button (mouse or first finger) goes down

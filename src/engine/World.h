@@ -16,8 +16,8 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
-#include "engine/Scheduler.h"
 #include "engine/SceneSource.h"
+#include "engine/Scheduler.h"
 #include "ui/UiCanvas.h"
 
 namespace bl {

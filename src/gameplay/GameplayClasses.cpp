@@ -3,6 +3,7 @@
 #include "gameplay/GAMEPLAYPOLICE.h"
 #include "gameplay/NextTrigger.h"
 #include "gameplay/PLAYERPOLICE.h"
+#include "gameplay/StageNotice.h"
 
 namespace bl {
 
@@ -11,6 +12,7 @@ void registerGameplayClasses(Registry& registry) {
     GAMEPLAYPOLICE::registerClass(registry);
     PLAYERPOLICE::registerClass(registry);
     NextTrigger::registerClass(registry);
+    StageNotice::registerClass(registry);
 }
 
 }  // namespace bl

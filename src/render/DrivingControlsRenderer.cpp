@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cutscene/Timeline.h"
 #include "engine/SceneObject.h"
 #include "packages/vehicle/DrivingControls.h"
 #include "packages/vehicle/MobileControlMode.h"
@@ -18,8 +19,9 @@ constexpr float kKnobSize = 48;
 
 bool playerDriving() {
     VehicleController* driven = VehicleController::driven();
+    // A cutscene shows the story, not the controls.
     return driven && driven->enabled() && driven->engineRunning &&
-           driven->object().activeInHierarchy();
+           driven->object().activeInHierarchy() && !Timeline::anyPlaying(driven->world());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "engine/World.h"
+#include "ui/UiCanvas.h"
 
 namespace bl {
 
@@ -21,7 +23,36 @@ float keyAxis(const Input& input, const char* minusA, const char* minusB, const 
     return v;
 }
 
+OnFootControlsShown g_shown;
+
 }  // namespace
+
+TouchLayout TouchLayout::within(float x, float y, float w, float h) {
+    const TouchLayout reference;
+    constexpr float kWidth = 1280, kHeight = 720;
+    const float dx = x + w - kWidth, dy = y + h - kHeight;
+    TouchLayout l = reference;
+    l.joystickX += x;
+    l.joystickY += dy;
+    l.fireX += dx;
+    l.fireY += dy;
+    l.reloadX += dx;
+    l.reloadY += dy;
+    l.runX += dx;
+    l.runY += dy;
+    l.lookFromX = x + w / 2;
+    return l;
+}
+
+TouchLayout touchLayout() {
+    if (!World::hasCurrent()) return kTouchLayout;
+    const Rect safe = World::current().canvas().safeRect();
+    return TouchLayout::within(safe.x, safe.y, safe.w, safe.h);
+}
+
+const OnFootControlsShown& onFootControlsShown() {
+    return g_shown;
+}
 
 ScriptedOnFoot& scriptedOnFoot() {
     static ScriptedOnFoot scripted;
@@ -41,7 +72,8 @@ OnFootControls::Tracked* OnFootControls::track(int32_t id) {
 
 OnFootIntent OnFootControls::read(const Input& input) {
     OnFootIntent intent;
-    const TouchLayout& l = kTouchLayout;
+    const TouchLayout l = touchLayout();
+    OnFootControlsShown shown;
 
     // Keyboard and mouse.
     intent.moveX = keyAxis(input, "A", "Left", "D", "Right");
@@ -65,6 +97,8 @@ OnFootIntent OnFootControls::read(const Input& input) {
                 t->role = Role::Fire;
             else if (within(f.x, f.y, l.reloadX, l.reloadY, l.reloadRadius))
                 t->role = Role::Reload;
+            else if (within(f.x, f.y, l.runX, l.runY, l.runRadius))
+                t->role = Role::Run;
             else if (f.x >= l.lookFromX)
                 t->role = Role::Look;
             else
@@ -84,6 +118,7 @@ OnFootIntent OnFootControls::read(const Input& input) {
                 }
                 knobX_ = dx;
                 knobY_ = dy;
+                shown.stick = !f.wentUp;
                 intent.moveX = dx;
                 intent.moveZ = -dy;
                 if (length >= runFromJoystick) intent.run = true;
@@ -92,7 +127,16 @@ OnFootIntent OnFootControls::read(const Input& input) {
             case Role::Fire:
                 fireHeld_ = !f.wentUp;
                 break;
+            case Role::Reload:
+                shown.reload = !f.wentUp;
+                break;
+            case Role::Run:
+                // Held to run, as Shift is.
+                intent.run = true;
+                shown.run = !f.wentUp;
+                break;
             case Role::Look:
+                shown.look = !f.wentUp;
                 intent.turnDegrees += (f.x - t->lastX) * dragDegrees;
                 intent.pitchDegrees -= (f.y - t->lastY) * dragDegrees;
                 break;
@@ -119,6 +163,11 @@ OnFootIntent OnFootControls::read(const Input& input) {
         intent.moveZ = s.moveZ;
     }
     intent.fire = intent.fire || s.fire;
+    shown.knobX = knobX_;
+    shown.knobY = knobY_;
+    shown.fire = fireHeld_ || intent.fire;
+    shown.run = shown.run || intent.run;
+    g_shown = shown;
     return intent;
 }
 

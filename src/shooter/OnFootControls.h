@@ -17,16 +17,31 @@ struct OnFootIntent {
     bool reload = false;     // a reload was asked for this frame
 };
 
-// Where the on-screen controls of the on-foot set lie, in canvas points (1280 x 720 from the
-// top left), for the input here and for drawing them.
+// Where the on-screen controls of the on-foot set lie, in canvas points from the top left, for
+// the input here and for drawing them. The defaults are those of a 1280 x 720 canvas without
+// insets; within() keeps the stick at the safe area's lower left corner and the buttons at its
+// lower right, under the thumbs, whatever the screen's shape.
 struct TouchLayout {
     float joystickX = 200, joystickY = 540, joystickRadius = 120;
     float fireX = 1120, fireY = 540, fireRadius = 80;
     float reloadX = 1180, reloadY = 380, reloadRadius = 50;
+    float runX = 960, runY = 610, runRadius = 55;
     // A finger that lands at or right of this line (and on no button) looks around.
     float lookFromX = 640;
+
+    // The layout for a canvas whose safe area has its top left at (x, y) and is w x h.
+    static TouchLayout within(float x, float y, float w, float h);
 };
 inline constexpr TouchLayout kTouchLayout{};
+// The layout on the current world's canvas (kTouchLayout without a world).
+TouchLayout touchLayout();
+
+// What the on-screen controls showed at the last read, for drawing their pressed looks.
+struct OnFootControlsShown {
+    float knobX = 0, knobY = 0;  // -1..1 each, y down
+    bool stick = false, fire = false, reload = false, run = false, look = false;
+};
+const OnFootControlsShown& onFootControlsShown();
 
 // What the driver's `move` and `fire` hold, until the next such command.
 struct ScriptedOnFoot {
@@ -38,7 +53,7 @@ ScriptedOnFoot& scriptedOnFoot();
 
 // Turns the frame's keys, mouse and fingers into an intent: WASD (or the arrows) move, Shift
 // runs, the mouse axes aim, the left button fires, R reloads; on screen a joystick on the left,
-// a fire and a reload button on the right, and a drag on the right half to look.
+// a fire, a reload and a run button on the right, and a drag on the right half to look.
 class OnFootControls {
 public:
     OnFootIntent read(const Input& input);
@@ -53,7 +68,7 @@ public:
     bool fireHeld() const { return fireHeld_; }
 
 private:
-    enum class Role : uint8_t { None, Joystick, Fire, Reload, Look };
+    enum class Role : uint8_t { None, Joystick, Fire, Reload, Run, Look };
     struct Tracked {
         int32_t id = -1;
         Role role = Role::None;

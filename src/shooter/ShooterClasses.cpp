@@ -3,6 +3,7 @@
 #include "engine/Registry.h"
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
+#include "shooter/OnFootControlLook.h"
 #include "shooter/OnFootWalker.h"
 #include "shooter/ThirdPersonCamera.h"
 #include "ui/Widgets.h"
@@ -51,6 +52,7 @@ void registerShooterClasses(Registry& registry) {
         .op("takeLethalHit", &ShooterEnemy::takeLethalHit)
         .op("takeHit", &ShooterEnemy::takeHit);
     OnFootWalker::registerClass(registry);
+    OnFootControlLook::registerClass(registry);
     ThirdPersonCamera::registerClass(registry);
 }
 

@@ -18,6 +18,11 @@ public:
 
     float seconds = 8.0f;  // 0 or less: shown for as long as its object is
 
+    // Steps aside now, before its time is up: what it said no longer holds. Shown again, it
+    // starts as a full message.
+    void stepAside() { draw(false); }
+    bool shown() const { return shown_; }
+
 private:
     void draw(bool shown);
 

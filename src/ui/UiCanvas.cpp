@@ -1,6 +1,7 @@
 #include "ui/UiCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
@@ -10,8 +11,7 @@
 namespace bl {
 
 float UiCanvas::scaleFor(int windowWidth, int windowHeight) {
-    return std::min(static_cast<float>(windowWidth) / kReferenceWidth,
-                    static_cast<float>(windowHeight) / kReferenceHeight);
+    return static_cast<float>(std::min(windowWidth, windowHeight)) / kReferenceHeight;
 }
 
 Vec2 UiCanvas::sizeFor(int windowWidth, int windowHeight) {
@@ -20,24 +20,79 @@ Vec2 UiCanvas::sizeFor(int windowWidth, int windowHeight) {
     return {static_cast<float>(windowWidth) / scale, static_cast<float>(windowHeight) / scale};
 }
 
+void UiCanvas::setSafeInsets(SafeInsets insets) {
+    auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+    insets_ = {clean(insets.left), clean(insets.top), clean(insets.right), clean(insets.bottom)};
+}
+
+void UiCanvas::setSafeInsetsInPixels(SafeInsets pixels, int windowWidth, int windowHeight) {
+    float scale = scaleFor(windowWidth, windowHeight);
+    if (!(scale > 0)) scale = 1;
+    setSafeInsets(
+        {pixels.left / scale, pixels.top / scale, pixels.right / scale, pixels.bottom / scale});
+}
+
+Rect UiCanvas::safeRect() const {
+    // A device that claims to cover most of the screen is not believed: half stays usable.
+    auto fit = [](float a, float b, float side, float& from, float& length) {
+        const float most = side / 2;
+        const float k = a + b > most ? most / (a + b) : 1.0f;
+        from = a * k;
+        length = side - (a + b) * k;
+    };
+    Rect r;
+    fit(insets_.left, insets_.right, size_.x, r.x, r.w);
+    fit(insets_.top, insets_.bottom, size_.y, r.y, r.h);
+    return r;
+}
+
+Rect UiCanvas::placeIn(const RectTransform& own, const Rect& parent) const {
+    // Anchors measure from the parent's part of the safe area; an axis on which the object
+    // stretches across the whole parent takes the parent's whole extent.
+    const Rect safe = safeRect();
+    auto axis = [](bool stretch, float from, float length, float safeFrom, float safeLength,
+                   float& outFrom, float& outLength) {
+        outFrom = from;
+        outLength = length;
+        if (stretch) return;
+        const float lo = std::max(from, safeFrom);
+        const float hi = std::min(from + length, safeFrom + safeLength);
+        outFrom = lo;
+        outLength = std::max(0.0f, hi - lo);
+    };
+    Rect box;
+    axis(own.anchorMin.x <= 0 && own.anchorMax.x >= 1, parent.x, parent.w, safe.x, safe.w, box.x,
+         box.w);
+    axis(own.anchorMin.y <= 0 && own.anchorMax.y >= 1, parent.y, parent.h, safe.y, safe.h, box.y,
+         box.h);
+    return own.layout(box);
+}
+
 std::optional<Rect> UiCanvas::rectOf(const SceneObject& object) const {
     const auto* own = object.getComponent<RectTransform>();
     if (!own) return std::nullopt;
-    Rect parent{0, 0, size_.x, size_.y};
     // The nearest ancestor with a rectangle; objects between pass theirs through.
     for (const SceneObject* a = object.parent(); a; a = a->parent())
-        if (auto r = rectOf(*a)) {
-            parent = *r;
-            break;
-        }
-    return own->layout(parent);
+        if (auto r = rectOf(*a)) return placeIn(*own, *r);
+    return placeIn(*own, Rect{0, 0, size_.x, size_.y});
 }
 
-void UiCanvas::collect(SceneObject& object, const Rect& parent, std::vector<UiElement>& out) const {
+bool UiCanvas::placeAt(SceneObject& object, const Rect& target) const {
+    auto* own = object.getComponent<RectTransform>();
+    if (!own) return false;
+    // Sized, then moved, by the differences: both are linear in the fields.
+    if (auto now = rectOf(object)) own->size += Vec2(target.w - now->w, target.h - now->h);
+    if (auto sized = rectOf(object)) own->offset += Vec2(target.x - sized->x, target.y - sized->y);
+    return true;
+}
+
+void UiCanvas::collect(SceneObject& object, const Rect* parent, std::vector<UiElement>& out) const {
     if (!object.activeInHierarchy()) return;
-    Rect rect = parent;
+    const Rect* inside = parent;
+    Rect rect;
     if (const auto* own = object.getComponent<RectTransform>()) {
-        rect = own->layout(parent);
+        rect = placeIn(*own, parent ? *parent : Rect{0, 0, size_.x, size_.y});
+        inside = &rect;
         UiElement e;
         e.object = &object;
         e.rect = rect;
@@ -60,13 +115,12 @@ void UiCanvas::collect(SceneObject& object, const Rect& parent, std::vector<UiEl
         }
         if (e.image || e.text || e.button) out.push_back(e);
     }
-    for (SceneObject* child : object.children()) collect(*child, rect, out);
+    for (SceneObject* child : object.children()) collect(*child, inside, out);
 }
 
 void UiCanvas::appendRoots(bool survivors, std::vector<UiElement>& out) const {
-    const Rect canvas{0, 0, size_.x, size_.y};
     for (SceneObject* root : world_.roots())
-        if (root->survivesSceneChanges() == survivors) collect(*root, canvas, out);
+        if (root->survivesSceneChanges() == survivors) collect(*root, nullptr, out);
 }
 
 void UiCanvas::elements(std::vector<UiElement>& out) const {

@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "fx/ParticleField.h"
+#include "fx/SkidMarks.h"
 #include "fx/SoundCues.h"
 #include "packages/physics/Collider.h"
 #include "packages/physics/RigidBody.h"
@@ -34,6 +35,15 @@ Vec3 flatForward(const SceneObject& object) {
 
 float CarDamage::topSpeedFactor() const {
     return 1.0f - 0.15f * clamp01((level - 0.3f) / 0.7f);
+}
+
+void CarDamage::awake() {
+    // The world's effects are made as the scene is, so that the first crash of a drive costs
+    // no allocation.
+    World& w = world();
+    ParticleField::of(w);
+    SkidMarks::of(w);
+    SoundCues::of(w);
 }
 
 void CarDamage::fixedUpdate() {

@@ -8,6 +8,7 @@
 #include "packages/vehicle/MobileControlMode.h"
 #include "packages/vehicle/TiltSteering.h"
 #include "packages/vehicle/VehicleController.h"
+#include "ui/UiCanvas.h"
 
 namespace bl {
 
@@ -48,8 +49,17 @@ void eachTouch(const Input& in, Fn&& fn) {
     if (in.pointerHeld()) fn(kMouse, in.pointerX(), in.pointerY(), in.pointerWentDown());
 }
 
+// The layout follows the canvas: a window that changes shape moves the controls with its
+// corners.
+void refreshLayout() {
+    if (!World::hasCurrent()) return;
+    const Rect safe = World::current().canvas().safeRect();
+    g_controls.layout = DrivingControlsLayout::within({safe.x, safe.y, safe.w, safe.h});
+}
+
 void readScreen(const Input& in, float dt, DriveInput& out) {
     Controls& c = g_controls;
+    refreshLayout();
     const DrivingControlsLayout& l = c.layout;
     DrivingControlsState& s = c.state;
     const bool wheelMode = mobileControlMode() == MobileControlMode::SteeringWheel;
@@ -114,7 +124,26 @@ void readKeys(const Input& in, DriveInput& out) {
 
 }  // namespace
 
+DrivingControlsLayout DrivingControlsLayout::within(const CanvasRect& safe) {
+    // Measured from the corners of the 1280 x 720 reference: the left-hand controls keep their
+    // distance from the left and bottom edges, the pedals theirs from the right and bottom.
+    const DrivingControlsLayout reference;
+    constexpr float kWidth = 1280, kHeight = 720;
+    const float dx = safe.x + safe.w - kWidth, dy = safe.y + safe.h - kHeight;
+    DrivingControlsLayout l = reference;
+    auto fromLeft = [&](CanvasRect r) { return CanvasRect{r.x + safe.x, r.y + dy, r.w, r.h}; };
+    auto fromRight = [&](CanvasRect r) { return CanvasRect{r.x + dx, r.y + dy, r.w, r.h}; };
+    l.left = fromLeft(reference.left);
+    l.right = fromLeft(reference.right);
+    l.brake = fromRight(reference.brake);
+    l.gas = fromRight(reference.gas);
+    l.wheelX = reference.wheelX + safe.x;
+    l.wheelY = reference.wheelY + dy;
+    return l;
+}
+
 const DrivingControlsLayout& drivingControlsLayout() {
+    refreshLayout();
     return g_controls.layout;
 }
 

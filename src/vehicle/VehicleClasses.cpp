@@ -7,6 +7,7 @@
 #include "packages/vehicle/SirenLightBar.h"
 #include "packages/vehicle/VehicleController.h"
 #include "vehicle/CityTraffic.h"
+#include "vehicle/DrivingControlArea.h"
 #include "vehicle/DrivingGauges.h"
 #include "vehicle/TrafficDriver.h"
 
@@ -46,6 +47,7 @@ void registerVehicleClasses(Registry& registry) {
         .field("lastKick", &DrivingCamera::lastKick);
     TrafficDriver::registerClass(registry);
     CarDamage::registerClass(registry);
+    DrivingControlArea::registerClass(registry);
     DrivingGauges::registerClass(registry);
     CityTraffic::registerClass(registry);
 }

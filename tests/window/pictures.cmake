@@ -2,14 +2,20 @@
 # (`screenshot NAME.png`, written in OUT) with its reference in REF.
 # With DATA, the script plays the scenes of that folder; with REPORTS, standard error must hold
 # each of those lines (|-separated) exactly once.
+# With ARGS (|-separated), the window is opened with them (--size WxH, --safe-area L,T,R,B).
 #   cmake -DEXE=bluelight -DCOMPARE=picture_compare -DSCRIPT=FILE -DOUT=DIR -DREF=DIR
-#         [-DDATA=DIR] [-DREPORTS=line|line] -P pictures.cmake
+#         [-DDATA=DIR] [-DREPORTS=line|line] [-DARGS=arg|arg] -P pictures.cmake
 file(MAKE_DIRECTORY ${OUT})
 set(data_args)
 if(DATA)
   set(data_args --data ${DATA})
 endif()
-execute_process(COMMAND ${EXE} --window --script ${SCRIPT} ${data_args} WORKING_DIRECTORY ${OUT}
+set(window_args)
+if(ARGS)
+  string(REPLACE "|" ";" window_args "${ARGS}")
+endif()
+execute_process(COMMAND ${EXE} --window --script ${SCRIPT} ${data_args} ${window_args}
+                WORKING_DIRECTORY ${OUT}
                 OUTPUT_VARIABLE out ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the picture script ended with status ${status}:\n${out}\n${errors}")

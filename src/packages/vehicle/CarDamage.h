@@ -17,6 +17,7 @@ namespace bl {
 // car.
 class CarDamage : public Component {
 public:
+    void awake() override;
     void fixedUpdate() override;
     static void registerClass(Registry& registry);
 

@@ -4,7 +4,7 @@
 
 namespace bl {
 
-// A rectangle on the 1280 x 720 canvas, from the top left.
+// A rectangle on the UI canvas (720 units high), from the top left.
 struct CanvasRect {
     float x = 0, y = 0, w = 0, h = 0;
     bool contains(float px, float py) const {
@@ -14,7 +14,9 @@ struct CanvasRect {
 
 // Where the on-screen driving controls are, for the renderer to draw and the controls to
 // hit-test: arrows and pedals in touch-screen mode, the wheel and pedals in steering-wheel
-// mode.
+// mode. The defaults are those of a 1280 x 720 canvas with no insets; within() puts the
+// steering at the safe area's lower left corner and the pedals at its lower right, under the
+// thumbs, whatever the screen's shape.
 struct DrivingControlsLayout {
     CanvasRect left{40, 530, 150, 150};
     CanvasRect right{210, 530, 150, 150};
@@ -22,6 +24,9 @@ struct DrivingControlsLayout {
     CanvasRect gas{1090, 490, 150, 200};
     float wheelX = 200, wheelY = 560, wheelRadius = 140;
     float wheelMaxAngle = 135;  // degrees of wheel for full lock
+
+    // The layout for a canvas whose safe area is `safe`.
+    static DrivingControlsLayout within(const CanvasRect& safe);
 };
 
 // What the controls show now: which are held, and the wheel's angle in degrees (positive
@@ -32,6 +37,7 @@ struct DrivingControlsState {
     bool wheelHeld = false;
 };
 
+// The layout on the current world's canvas (the defaults without a world).
 const DrivingControlsLayout& drivingControlsLayout();
 const DrivingControlsState& drivingControlsState();
 // The player's controls this frame: keyboard (arrows or WASD, space to brake), the on-screen
