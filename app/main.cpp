@@ -26,6 +26,7 @@
 #endif
 #include "engine/Registry.h"
 #include "engine/StandIn.h"
+#include "look/FigureCheck.h"
 #include "physics/StartPointCheck.h"
 #include "prefs/PreferenceStore.h"
 #include "scene/AssetFiles.h"
@@ -131,6 +132,7 @@ int checkData(const std::string& dataDir) {
         });
     if (error.empty()) error = bl::checkStartPoints(dataDir);
     if (error.empty()) error = bl::checkBuildings(dataDir);
+    if (error.empty()) error = bl::checkFigures(assets);
     // Every sound description reads soundly, not only those a scene names.
     std::error_code ec;
     if (error.empty() &&

@@ -114,11 +114,26 @@ void makeSoundsOnce() {
     page->lastFrameMs = emscripten_get_now();
 }
 
+// The device's safe area in CSS pixels, as the page measures it from the browser's
+// env(safe-area-inset-*) (index.html): 0 where there is none.
+// clang-format off
+EM_JS(double, pageSafeInset, (int side), {
+    var insets = Module.safeInsets;
+    return insets && isFinite(insets[side]) ? Math.max(0, insets[side]) : 0;
+});
+// clang-format on
+bl::SafeInsets pageSafeInsets() {
+    const auto inset = [](int side) { return static_cast<float>(pageSafeInset(side)); };
+    return {inset(0), inset(1), inset(2), inset(3)};
+}
+
 // The canvas follows the window (index.html sizes it); the UI follows the canvas.
 void fitCanvas() {
     emscripten_get_element_css_size("#canvas", &page->cssWidth, &page->cssHeight);
-    page->app->world()->canvas().setSize(
-        bl::UiCanvas::sizeFor(static_cast<int>(page->cssWidth), static_cast<int>(page->cssHeight)));
+    const int width = static_cast<int>(page->cssWidth), height = static_cast<int>(page->cssHeight);
+    bl::UiCanvas& canvas = page->app->world()->canvas();
+    canvas.setSize(bl::UiCanvas::sizeFor(width, height));
+    canvas.setSafeInsetsInPixels(pageSafeInsets(), width, height);
 }
 
 // Away, the page's sound stops; back, it goes on (the page has had its first tap by then, or

@@ -23,6 +23,8 @@ public:
 
     // The model, or nullptr when it cannot be had; the report names `asker`'s path.
     const ModelFile* find(const std::string& name, const SceneObject& asker);
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    const Report& report() const { return report_; }
 
 private:
     std::filesystem::path dataDir_;

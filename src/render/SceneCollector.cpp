@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Clock.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "fx/ParticleField.h"
@@ -269,8 +270,11 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
                             static_cast<float>(kPavementSurface));
             continue;
         }
-        const ModelFile* model = models_.find(mesh->model, object);
-        if (!model) {
+        // People draw as jointed figures posed by what they do, where they have one.
+        const std::vector<ModelPart>* parts = people_.pose(*mesh, Time::time());
+        const ModelFile* model = parts ? nullptr : models_.find(mesh->model, object);
+        if (model) parts = &model->parts;
+        if (!parts) {
             addInstance(out, frustum, MeshShape::Box, origin, turn, mesh->size, kMissingColour,
                         surfaceOf(Surface::Emissive));
             continue;
@@ -280,7 +284,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         const DrivenLook driven{object.getComponent<VehicleController>()};
         bool sirenLooked = false;
         const SirenLightBar* siren = nullptr;
-        for (const ModelPart& part : model->parts) {
+        for (const ModelPart& part : *parts) {
             Vec3 at = origin + turn * (part.offset * mesh->size);
             Vec3 colour = part.colour;
             if (int side = lightBarSide(part)) {

@@ -5,6 +5,7 @@
 
 #include "render/DrawList.h"
 #include "render/ModelLibrary.h"
+#include "render/PeoplePoser.h"
 
 namespace bl {
 
@@ -15,7 +16,7 @@ class World;
 // so the same walk is measured and tested without a window.
 class SceneCollector {
 public:
-    explicit SceneCollector(ModelLibrary& models) : models_(models) {}
+    explicit SceneCollector(ModelLibrary& models) : models_(models), people_(models) {}
 
     // `aspect`: the picture's width over its height.
     void collect(World& world, float aspect, DrawList& out);
@@ -25,6 +26,7 @@ public:
 private:
     ModelLibrary& models_;
     float reach_ = 1.0f;
+    PeoplePoser people_;
     // Kept between frames so the walk over the scene's meshes and cameras allocates nothing.
     std::vector<Component*> meshes_, cameras_, looks_;
 };

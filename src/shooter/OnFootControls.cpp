@@ -154,8 +154,12 @@ OnFootIntent OnFootControls::read(const Input& input) {
         for (const Input::Finger& f : input.fingers()) present = present || f.id == t.id;
         if (!present) t = Tracked{};
     }
-    // The mouse button fires only when no finger is down: a touch also moves the pointer.
-    intent.fire = fireHeld_ || (!anyFinger && input.pointerHeld());
+    // The mouse button fires only when no finger is down (a touch also moves the pointer), and
+    // not while it holds a button of the HUD down (the pause button is no trigger).
+    if (input.pointerWentDown())
+        pointerOnButton_ = input.pointerPlaced() && World::hasCurrent() &&
+                           World::current().canvas().hit(input.pointerX(), input.pointerY());
+    intent.fire = fireHeld_ || (!anyFinger && input.pointerHeld() && !pointerOnButton_);
 
     const ScriptedOnFoot& s = scriptedOnFoot();
     if (s.moveHeld) {

@@ -79,6 +79,7 @@ private:
     std::array<Tracked, 10> tracked_{};
     float knobX_ = 0, knobY_ = 0;
     bool fireHeld_ = false;
+    bool pointerOnButton_ = false;  // the mouse went down on a HUD button
 };
 
 }  // namespace bl

@@ -247,4 +247,16 @@ void ShooterEnemy::die() {
     object().setActive(false);
 }
 
+bool ShooterEnemy::fighting() const {
+    return kit_->state == ShooterEnemyKit::State::Fighting;
+}
+
+int32_t ShooterEnemy::shotsFired() const {
+    return kit_->shotsFired;
+}
+
+double ShooterEnemy::hitAt() const {
+    return kit_->hitAt;
+}
+
 }  // namespace bl

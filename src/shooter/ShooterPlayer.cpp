@@ -1,6 +1,7 @@
 // The on-foot officer: the kit's own behaviour behind the declarations the game sees.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/World.h"
 #include "packages/shooter/ShooterEnemy.h"
@@ -123,6 +124,14 @@ void ShooterPlayer::showHud() {
         const Magazine& m = k.magazine;
         ammo->setFillAmount(m.reloading() ? m.reloadProgress()
                                           : static_cast<float>(m.rounds()) / m.size());
+        // The rounds as a number too, and what to do when none are left.
+        if (Text* count = ammo->object().getComponent<Text>()) {
+            std::string shown = m.reloading() ? std::string("RELOADING")
+                                : m.rounds() > 0
+                                    ? std::to_string(m.rounds()) + " / " + std::to_string(m.size())
+                                    : std::string("EMPTY: RELOAD");
+            if (count->text() != shown) count->setText(std::move(shown));
+        }
     }
     showFor(hitMarker, k.hitMarkerTimer > 0.0f);
     showFor(headshotNotice, k.headshotTimer > 0.0f);
@@ -166,6 +175,14 @@ void ShooterPlayer::finishDeath() {
     if (kit_->hooksRun) return;
     kit_->hooksRun = true;
     runDeathHooks();
+}
+
+int32_t ShooterPlayer::shotsFired() const {
+    return kit_->shotsFired;
+}
+
+double ShooterPlayer::diedAt() const {
+    return kit_->diedAt;
 }
 
 }  // namespace bl

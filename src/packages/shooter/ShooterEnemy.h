@@ -26,6 +26,11 @@ public:
     void takeHit(int32_t damage);
     void takeLethalHit();
     bool dead() const { return health <= 0; }
+    // What the fighter is doing, as the renderer poses it: fighting (it has seen the player),
+    // shots fired so far, and the game time of the latest hit it lived through.
+    bool fighting() const;
+    int32_t shotsFired() const;
+    double hitAt() const;
 
     int32_t health = 100;
     float sightRange = 60.0f;      // metres

@@ -33,6 +33,10 @@ public:
     // A hit that kills whatever the health: the kit's death handling, then every hook, at once.
     void takeLethalHit();
     bool dead() const { return dead_; }
+    // What the officer is doing, as the renderer poses it: shots fired so far, and the game
+    // time of the fall (-1 while alive).
+    int32_t shotsFired() const;
+    double diedAt() const;
 
     // Steps run after the kit's own death handling, in the order added. A hook of the same
     // name replaces the earlier one, so registering twice never runs a step twice.
