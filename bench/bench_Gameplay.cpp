@@ -28,6 +28,10 @@ void frame(benchmark::State& state, int32_t level, Phase phase) {
 // The opening lasts 29 s of game time: 1500 frames stay inside it.
 BENCHMARK_CAPTURE(frame, Opening_level0, 0, Phase::Opening)->Iterations(1500);
 BENCHMARK_CAPTURE(frame, Driving_level3, 3, Phase::Driving);
+// The props beside the roads and the levels' edges stand in the physics world: the ring road
+// and the valley have the most of them.
+BENCHMARK_CAPTURE(frame, Driving_level2, 2, Phase::Driving);
+BENCHMARK_CAPTURE(frame, Driving_level4, 4, Phase::Driving);
 // The harbour district has the most roads and the most civilian cars driving about.
 BENCHMARK_CAPTURE(frame, Traffic_level0, 0, Phase::Driving);
 BENCHMARK_CAPTURE(frame, Chase_level2, 2, Phase::Chase);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "generators/KnockableProp.h"
 #include "look/MeshRenderer.h"
 #include "packages/physics/Collider.h"
 
@@ -37,7 +38,7 @@ void road(World& world, Vec3 at, float yaw, Vec3 size) {
     world.activate(o);
 }
 
-TEST(PropRow, LinesBothSidesWithModelsFacingTheRoadAndNoColliders) {
+TEST(PropRow, LinesBothSidesWithModelsFacingTheRoadAndTheirKindsColliders) {
     World world;
     PropRow& r = row(world, 3, Vec3(300, 0, 50), 90);  // along x
     EXPECT_EQ(r.placed(), 0);
@@ -47,7 +48,11 @@ TEST(PropRow, LinesBothSidesWithModelsFacingTheRoadAndNoColliders) {
         auto* mesh = prop->getComponent<MeshRenderer>();
         ASSERT_NE(mesh, nullptr);
         EXPECT_TRUE(mesh->model == "lamp_post" || mesh->model == "tree") << mesh->model;
-        EXPECT_EQ(prop->getComponent<Collider>(), nullptr);
+        // A lamp post is knocked over (a trigger that feels the car), a tree's trunk is solid.
+        const auto* collider = prop->getComponent<Collider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->isTrigger, mesh->model == "lamp_post");
+        EXPECT_EQ(prop->getComponent<KnockableProp>() != nullptr, mesh->model == "lamp_post");
         // Beside the row, not on it: 9 m to the north or south of its line along x.
         EXPECT_NEAR(std::fabs(prop->position().z - 50), 9.0f, 1e-3f);
         EXPECT_LE(std::fabs(prop->position().x - 300), 50.0f + 1e-3f);

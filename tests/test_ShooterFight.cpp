@@ -77,6 +77,14 @@ struct Fight {
         // Driven to the place of the fight.
         SceneObject* car = game->PLAYER[0].get();
         car->setPosition(carSpot);
+        if (level == 2) {
+            // The chase stopped the getaway car short of the rest area, heading north: its gang
+            // waits 40 m ahead of it, where the story has them.
+            SceneObject* suspect = game->AI_CARS[1].get();
+            suspect->setPosition(Vec3(2420, 0, 785));
+            suspect->setRotation(Quat(1, 0, 0, 0));
+            run(kFrame);
+        }
         if (level == 0 || level == 2) {
             game->decreaseAmount = 1.0f;
             game->DecreaseSliderValue();

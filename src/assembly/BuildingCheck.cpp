@@ -5,6 +5,7 @@
 
 #include "assembly/GameApp.h"
 #include "assembly/Transcript.h"
+#include "assembly/WorldCheck.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "gameplay/GAMEPLAYPOLICE.h"
@@ -100,6 +101,8 @@ std::string checkBuildings(const std::filesystem::path& dataDir) {
         const auto* game = app.world()->findFirst<GAMEPLAYPOLICE>();
         if (!game || level >= game->LEVEL.size()) return {};
         if (std::string fault = checkLevel(*app.world(), *game, level); !fault.empty())
+            return fault;
+        if (std::string fault = checkWorldLevel(*app.world(), *game, level); !fault.empty())
             return fault;
         app.endRun();
     }

@@ -7,7 +7,11 @@
 #include "engine/StandIn.h"
 #include "gameplay/GameplayClasses.h"
 #include "generators/CityBlock.h"
+#include "generators/KnockableProp.h"
+#include "generators/LevelEdge.h"
 #include "generators/PropRow.h"
+#include "generators/StandBeside.h"
+#include "hud/GuideMarker.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
 #include "look/SceneLook.h"
@@ -44,6 +48,10 @@ void registerGameClasses(Registry& registry) {
     SceneLook::registerClass(registry);
     CityBlock::registerClass(registry);
     PropRow::registerClass(registry);
+    KnockableProp::registerClass(registry);
+    LevelEdge::registerClass(registry);
+    GuideMarker::registerClass(registry);
+    StandBeside::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);
     registerShooterClasses(registry);

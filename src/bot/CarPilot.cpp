@@ -1,4 +1,5 @@
 #include "bot/CarPilot.h"
+#include "engine/PortableMath.h"
 #include "packages/vehicle/DriveInput.h"
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 namespace bl {
 
 float CarPilot::bearing(const Car& car, const Vec3& target) {
-    const float want =
-        std::atan2(target.x - car.position.x, target.z - car.position.z) * 180.0f / 3.14159265f;
+    const float want = portable::atan2(target.x - car.position.x, target.z - car.position.z) *
+                       180.0f / 3.14159265f;
     return std::remainder(want - car.yaw, 360.0f);
 }
 

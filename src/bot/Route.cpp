@@ -1,4 +1,5 @@
 #include "bot/Route.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@ namespace {
 
 // Heading of the way from `a` to `b`, degrees clockwise from +z.
 float headingOf(const Vec3& a, const Vec3& b) {
-    return std::atan2(b.x - a.x, b.z - a.z) * 180.0f / 3.14159265f;
+    return portable::atan2(b.x - a.x, b.z - a.z) * 180.0f / 3.14159265f;
 }
 
 }  // namespace

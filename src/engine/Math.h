@@ -16,6 +16,9 @@ struct Colour {
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
+// A turn of `radians` about the unit `axis`; glm::angleAxis with the same bits on every build.
+Quat angleAxis(float radians, const Vec3& axis);
+
 // Euler angles in degrees, applied roll (about forward, z) first, then pitch (about x), then yaw
 // (about y): the order the game's camera and vehicle code is written against.
 Quat quatFromEuler(const Vec3& degrees);

@@ -1,4 +1,5 @@
 #include "fx/ParticleField.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,8 +84,9 @@ void ParticleField::emit(ParticleKind kind, const Vec3& position, const Vec3& ve
         const float flat = speed * (1.0f - r.upward);
         p.kind = kind;
         p.position = position;
-        p.velocity = velocity + Vec3(std::cos(angle) * flat, speed * r.upward * (0.5f + random()),
-                                     std::sin(angle) * flat);
+        p.velocity =
+            velocity + Vec3(portable::cos(angle) * flat, speed * r.upward * (0.5f + random()),
+                            portable::sin(angle) * flat);
         p.age = 0;
         p.life = r.life * (0.7f + 0.6f * random());
         p.size = r.size * (0.7f + 0.6f * random());

@@ -1,4 +1,5 @@
 #include "generators/CityBlock.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ constexpr float kRouteWidth = 10.0f;  // what an AI car's route needs free, eith
 // A strip of `width` along the leg from a to b.
 Footprint legBetween(const Vec3& a, const Vec3& b, float width) {
     float dx = b.x - a.x, dz = b.z - a.z;
-    float length = std::hypot(dx, dz);
+    float length = portable::hypot(dx, dz);
     if (length < 1e-3f) return {a.x, a.z, 1, 0, width / 2, width / 2};
     return {(a.x + b.x) / 2, (a.z + b.z) / 2, dz / length,
             -dx / length,    width / 2,       length / 2 + width / 2};
@@ -74,9 +75,10 @@ void CityBlock::awake() {
     // Only what reaches into the block matters: the rest of the scene (other districts, other
     // levels) is left out before the lots are tested.
     const Vec3 centre = block.position();
-    const float reach = 0.5f * std::hypot(size.x, size.z);
+    const float reach = 0.5f * portable::hypot(size.x, size.z);
     std::erase_if(clear, [&](const Footprint& f) {
-        return std::hypot(f.cx - centre.x, f.cz - centre.z) > reach + std::hypot(f.half0, f.half1);
+        return portable::hypot(f.cx - centre.x, f.cz - centre.z) >
+               reach + portable::hypot(f.half0, f.half1);
     });
     const std::vector<Vec3>& colours = palette.empty() ? defaultPalette() : palette;
     const int lo = std::max(1, std::min(minStoreys, maxStoreys));

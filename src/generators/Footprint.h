@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Math.h"
+#include "engine/PortableMath.h"
 #include "engine/SceneObject.h"
 
 namespace bl {
@@ -37,7 +38,7 @@ inline Footprint footprintOf(const SceneObject& object, Vec3 localCentre, float 
                              float halfZ) {
     Vec3 centre = object.position() + object.rotation() * localCentre;
     Vec3 axis = object.rotation() * Vec3(1, 0, 0);
-    float length = std::hypot(axis.x, axis.z);
+    float length = portable::hypot(axis.x, axis.z);
     if (length < 1e-6f) axis = Vec3(1, 0, 0), length = 1;
     return {centre.x, centre.z, axis.x / length, axis.z / length, halfX, halfZ};
 }

@@ -1,12 +1,15 @@
 #include "generators/PropRow.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "generators/Footprint.h"
+#include "generators/PropKinds.h"
 #include "look/MeshRenderer.h"
 
 namespace bl {
@@ -34,13 +37,15 @@ void PropRow::awake() {
     const Vec3 centre = row.position();
     const float reach = 0.5f * length + std::fabs(across) + jitter;
     std::erase_if(roads, [&](const Footprint& f) {
-        return std::hypot(f.cx - centre.x, f.cz - centre.z) > reach + std::hypot(f.half0, f.half1);
+        return portable::hypot(f.cx - centre.x, f.cz - centre.z) >
+               reach + portable::hypot(f.half0, f.half1);
     });
 
     Random32 random = Random32::spread(static_cast<uint32_t>(seed));
     const int count = static_cast<int>(std::floor(std::min(length, kMaxLength) / spacing)) + 1;
     const float first = -0.5f * static_cast<float>(count - 1) * spacing;
     const Quat facingRoad = quatFromEuler(Vec3(0, 180, 0));
+    const std::string* unruled = nullptr;  // a model with no collider rule, told once
     for (int i = 0; i < count; ++i) {
         for (int side = 0; side < (oneSide ? 1 : 2); ++side) {
             // Every spot draws its numbers, placed or not, so that a road added later changes
@@ -57,10 +62,17 @@ void PropRow::awake() {
             prop.setPosition(row.position() + row.rotation() * local);
             prop.setRotation(side == 0 ? row.rotation() : row.rotation() * facingRoad);
             prop.addComponent<MeshRenderer>()->model = name;
+            if (const PropRule* rule = propRuleFor(name))
+                addPropCollider(prop, *rule);
+            else if (!unruled)
+                unruled = &name;
             w.activate(prop);
             ++placed_;
         }
     }
+    if (unruled)
+        Log::error("PropRow on " + row.path() + ": no collider rule for the prop \"" + *unruled +
+                   "\"; cars drive through it");
 }
 
 double PropRow::spots() const {

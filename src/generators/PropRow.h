@@ -13,9 +13,10 @@ namespace bl {
 // numbers instead of object by object. Its object stands on the road's centre line, in the
 // road's axes; when first active it puts a prop every `spacing` metres along its z axis over
 // `length`, `across` metres to the side (both sides unless `oneSide`), each a model of
-// `models` picked by the seed and turned so that its +x faces the road. Props are decoration:
-// they get no collider, and none stands on or within `clearance` of any road, so the rows of
-// two crossing streets leave the junction open.
+// `models` picked by the seed and turned so that its +x faces the road. Each prop gets the
+// collider of its kind (generators/PropKinds.h): a solid one stops a car, a lamp post or a
+// small fence is knocked over. None stands on or within `clearance` of any road, so the rows
+// of two crossing streets leave the junction open.
 class PropRow : public Component {
 public:
     void awake() override;

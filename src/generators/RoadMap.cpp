@@ -1,4 +1,5 @@
 #include "generators/RoadMap.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace bl {
 namespace {
 
 float lengthOf(const RoadMap::Road& r) {
-    return std::hypot(r.b.x - r.a.x, r.b.z - r.a.z);
+    return portable::hypot(r.b.x - r.a.x, r.b.z - r.a.z);
 }
 
 // Nodes this close are one junction.
@@ -25,7 +26,7 @@ RoadMap::Road roadOf(const MeshRenderer& mesh) {
     const float yaw = o.eulerAngles().y * 3.14159265f / 180.0f;
     const float half = mesh.size.z / 2;
     const Vec3 centre = o.position();
-    const Vec3 along{std::sin(yaw) * half, 0, std::cos(yaw) * half};
+    const Vec3 along{portable::sin(yaw) * half, 0, portable::cos(yaw) * half};
     return {{centre.x - along.x, centre.y, centre.z - along.z},
             {centre.x + along.x, centre.y, centre.z + along.z},
             mesh.size.x / 2};
@@ -70,8 +71,8 @@ RoadMap::RoadMap(std::vector<Road> roads) : roads_(std::move(roads)) {
         for (const Stop& stop : stops_[road])
             for (std::size_t n = 0; n < nodes_.size(); ++n)
                 if (static_cast<int>(n) == stop.node ||
-                    std::hypot(nodes_[n].x - nodes_[stop.node].x,
-                               nodes_[n].z - nodes_[stop.node].z) < kSamePlace)
+                    portable::hypot(nodes_[n].x - nodes_[stop.node].x,
+                                    nodes_[n].z - nodes_[stop.node].z) < kSamePlace)
                     places_[n].push_back({static_cast<int>(road), stop.along});
 }
 
@@ -130,7 +131,7 @@ int RoadMap::nearestRoad(const Vec3& p, float& along) const {
             ((p.x - r.a.x) * (r.b.x - r.a.x) + (p.z - r.a.z) * (r.b.z - r.a.z)) / (len * len), 0.0f,
             1.0f);
         const Vec3 on = pointOn(static_cast<int>(i), t * len);
-        const float d = std::hypot(p.x - on.x, p.z - on.z);
+        const float d = portable::hypot(p.x - on.x, p.z - on.z);
         if (d < bestDistance) {
             bestDistance = d;
             best = static_cast<int>(i);
@@ -138,6 +139,28 @@ int RoadMap::nearestRoad(const Vec3& p, float& along) const {
         }
     }
     return best;
+}
+
+std::vector<int> RoadMap::networks() const {
+    std::vector<int> network(roads_.size(), -1);
+    int next = 0;
+    for (std::size_t first = 0; first < roads_.size(); ++first) {
+        if (network[first] >= 0) continue;
+        std::vector<int> open = {static_cast<int>(first)};
+        network[first] = next;
+        while (!open.empty()) {
+            const int road = open.back();
+            open.pop_back();
+            for (const Stop& stop : stops_[road])
+                for (const Place& place : places_[stop.node])
+                    if (network[place.road] < 0) {
+                        network[place.road] = next;
+                        open.push_back(place.road);
+                    }
+        }
+        ++next;
+    }
+    return network;
 }
 
 std::vector<Vec3> RoadMap::way(const Vec3& from, const Vec3& to) const {
@@ -163,8 +186,8 @@ std::vector<Vec3> RoadMap::way(const Vec3& from, const Vec3& to) const {
     // A junction is one place: every node within a few metres of another is linked to it.
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
-            const float d =
-                std::hypot(map.nodes_[i].x - map.nodes_[j].x, map.nodes_[i].z - map.nodes_[j].z);
+            const float d = portable::hypot(map.nodes_[i].x - map.nodes_[j].x,
+                                            map.nodes_[i].z - map.nodes_[j].z);
             if (d < kSamePlace) {
                 links[i].push_back({static_cast<int>(j), d});
                 links[j].push_back({static_cast<int>(i), d});

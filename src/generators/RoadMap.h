@@ -52,9 +52,13 @@ public:
     // way, and off the road nearest `to`. Just the two points when there are no roads.
     std::vector<Vec3> way(const Vec3& from, const Vec3& to) const;
 
-private:
-    // The nearest point of any road to `p`: the road and how far along it.
+    // The nearest point of any road to `p`: the road and how far along it; -1 with no roads.
     int nearestRoad(const Vec3& p, float& along) const;
+    // For each road, the number of the network it belongs to: roads that meet, directly or
+    // through others, share one.
+    std::vector<int> networks() const;
+
+private:
     int addNode(int road, float along);
 
     std::vector<Road> roads_;

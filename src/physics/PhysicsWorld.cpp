@@ -1,4 +1,5 @@
 #include "physics/PhysicsWorld.h"
+#include "engine/PortableMath.h"
 
 #include <box2d/box2d.h>
 
@@ -33,7 +34,7 @@ b2Vec2 toPlane(const Vec3& v) {
 
 float bodyAngleOf(const Quat& rotation) {
     const Vec3 forward = rotation * Vec3(0, 0, 1);
-    return -std::atan2(forward.x, forward.z);
+    return -portable::atan2(forward.x, forward.z);
 }
 
 class ClosestRay : public b2RayCastCallback {
@@ -391,7 +392,7 @@ void PhysicsWorld::syncOut() {
         const float angle = body.GetAngle();
         if (angle != e.angle) {
             // Turn about the vertical only, so a tilted object keeps its tilt.
-            const Quat turn = glm::angleAxis(e.angle - angle, Vec3(0, 1, 0));
+            const Quat turn = angleAxis(e.angle - angle, Vec3(0, 1, 0));
             object.setRotation(glm::normalize(turn * e.rotation));
             e.rotation = object.rotation();
             e.angle = angle;

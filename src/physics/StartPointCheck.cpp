@@ -1,4 +1,5 @@
 #include "physics/StartPointCheck.h"
+#include "engine/PortableMath.h"
 
 #include <box2d/box2d.h>
 
@@ -68,7 +69,7 @@ struct Footprint {
 
     Footprint(const Json& collider, const Vec3& position, const Quat& rotation) {
         const Vec3 forward = rotation * Vec3(0, 0, 1);
-        at.Set(b2Vec2(position.x, position.z), -std::atan2(forward.x, forward.z));
+        at.Set(b2Vec2(position.x, position.z), -portable::atan2(forward.x, forward.z));
         round = collider.value("shape", "Box") == "Circle";
         const Vec3 size = vec(collider, "size", Vec3(1));
         box.SetAsBox(std::max(0.01f, size.x * 0.5f), std::max(0.01f, size.z * 0.5f));

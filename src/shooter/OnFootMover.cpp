@@ -1,4 +1,5 @@
 #include "shooter/OnFootMover.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +13,13 @@ namespace bl {
 
 void OnFootMover::takeFacing(const SceneObject& self) {
     const Vec3 f = self.rotation() * Vec3(0, 0, 1);
-    yaw = wrapDegrees(glm::degrees(std::atan2(f.x, f.z)));
+    yaw = wrapDegrees(glm::degrees(portable::atan2(f.x, f.z)));
     pitch = 0;
 }
 
 void OnFootMover::faceToward(SceneObject& self, const Vec3& target) {
     const Vec3 d = target - self.position();
-    if (d.x * d.x + d.z * d.z > 1e-8f) yaw = wrapDegrees(glm::degrees(std::atan2(d.x, d.z)));
+    if (d.x * d.x + d.z * d.z > 1e-8f) yaw = wrapDegrees(glm::degrees(portable::atan2(d.x, d.z)));
     pitch = 0;
     self.setEulerAngles(Vec3(0, yaw, 0));
 }
@@ -51,12 +52,12 @@ void OnFootMover::step(SceneObject& self, const OnFootIntent& intent, float walk
 
 Vec3 OnFootMover::forward() const {
     const float r = glm::radians(yaw);
-    return Vec3(std::sin(r), 0, std::cos(r));
+    return Vec3(portable::sin(r), 0, portable::cos(r));
 }
 
 Vec3 OnFootMover::right() const {
     const float r = glm::radians(yaw);
-    return Vec3(std::cos(r), 0, -std::sin(r));
+    return Vec3(portable::cos(r), 0, -portable::sin(r));
 }
 
 }  // namespace bl

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/PortableMath.h"
 #include "engine/RunSeed.h"
 #include "engine/World.h"
 #include "fx/FallenBodies.h"
@@ -28,12 +29,12 @@ float turnBetween(float from, float to) {
 }
 
 float yawToward(const Vec3& from, const Vec3& to) {
-    return wrapDegrees(glm::degrees(std::atan2(to.x - from.x, to.z - from.z)));
+    return wrapDegrees(glm::degrees(portable::atan2(to.x - from.x, to.z - from.z)));
 }
 
 Vec3 flatDirection(float yawDegrees) {
     const float r = glm::radians(yawDegrees);
-    return Vec3(std::sin(r), 0, std::cos(r));
+    return Vec3(portable::sin(r), 0, portable::cos(r));
 }
 
 // A ray of an enemy: its own group's fighters neither hide the officer nor take its bullets, so

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/PortableMath.h"
 #include "engine/World.h"
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
@@ -101,7 +102,7 @@ void ShooterPlayer::fire() {
     if (!enemy) shotStrikes(world(), *hit, forward);
     if (!enemy || enemy->dead()) return;
     // The ray's height where it meets the enemy decides: over the head, the body or the head.
-    const float height = kGunHeight + std::tan(glm::radians(k.mover.pitch)) * hit->distance;
+    const float height = kGunHeight + portable::tan(glm::radians(k.mover.pitch)) * hit->distance;
     const float base = hit->object->position().y;
     const float top = base + bodyHeight(*hit->object);
     if (height < base || height > top) return;

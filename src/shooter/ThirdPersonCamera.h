@@ -11,7 +11,8 @@
 namespace bl {
 
 // Moves its camera object over the right shoulder of an on-foot character, looking where the
-// character aims; it eases after the character so that steps and turns do not jerk the view.
+// character aims; it eases after the character so that steps and turns do not jerk the view,
+// and comes in in front of a wall or a car that stands between it and the character.
 class ThirdPersonCamera : public Component {
 public:
     void lateUpdate() override;
@@ -24,8 +25,11 @@ public:
     float shoulder = 0.6f;    // metres to the right
     float tilt = 6.0f;        // degrees looking down when the aim is level
     float smoothing = 12.0f;  // 1/s; 0 snaps
+    bool pulledIn = false;    // this frame it came in for a wall
 
 private:
+    Vec3 clearOfWalls(const SceneObject& who, const Vec3& at);
+
     bool placed_ = false;
     Vec3 last_{0, 0, 0};  // where it was put last, in the world
     uint64_t lastFrame_ = 0;

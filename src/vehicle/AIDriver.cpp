@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/PortableMath.h"
 #include "engine/World.h"
 #include "fx/SkidMarks.h"
 #include "fx/SoundCues.h"
@@ -49,7 +50,7 @@ CarHandling suspectHandling(float cruise) {
 
 Vec3 flat(Vec3 v) {
     v.y = 0;
-    const float len = std::hypot(v.x, v.z);
+    const float len = portable::hypot(v.x, v.z);
     return len > 1e-6f ? v / len : Vec3(0, 0, 1);
 }
 }  // namespace
@@ -64,7 +65,7 @@ void AIDriver::fixedUpdate() {
     }
     // Kept while it drives: made kinematic at the end of a chase, it coasts on from here.
     coasting = false;
-    coastSpeed_ = std::hypot(body->velocity.x, body->velocity.z);
+    coastSpeed_ = portable::hypot(body->velocity.x, body->velocity.z);
     coastHeading_ = body->velocity;
     coastSpin_ = body->angularVelocity;
     const Vec3 position = object().position();
@@ -95,7 +96,7 @@ void AIDriver::fixedUpdate() {
     if (target) {
         const Vec3 to = target->position() - position;
         // Heading error, positive when the waypoint lies to the right.
-        const float error = std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z);
+        const float error = portable::atan2(to.x, to.z) - portable::atan2(forward.x, forward.z);
         const float wrapped = std::remainder(error, 6.2831853f);
         input.steer = std::clamp(wrapped / kFullLock, -1.0f, 1.0f);
         float wanted = cruise;
@@ -107,7 +108,7 @@ void AIDriver::fixedUpdate() {
             harassed = d2 < kHarassed * kHarassed && gap.x * forward.x + gap.z * forward.z < 0;
         }
         // Slow for a sharp turn.
-        wanted *= std::max(0.35f, std::cos(std::min(std::abs(wrapped), 1.5f)));
+        wanted *= std::max(0.35f, portable::cos(std::min(std::abs(wrapped), 1.5f)));
         const Vec3 v = body->velocity;
         const float vf = v.x * forward.x + v.z * forward.z;
         const float gap = wanted - vf;
@@ -157,7 +158,7 @@ void AIDriver::fightBack(DriveInput& input, float vf, float h) {
     harassedFor_ += h;
     // A weave across the lane, so that a ram from behind meets a moving target.
     input.steer =
-        std::clamp(input.steer + kWeave * std::sin(harassedFor_ * kWeaveRate), -1.0f, 1.0f);
+        std::clamp(input.steer + kWeave * portable::sin(harassedFor_ * kWeaveRate), -1.0f, 1.0f);
     // Now and then a stab of the brakes in the pursuer's face.
     const float cycle = std::fmod(harassedFor_, kBrakeCheckEvery);
     if (vf > 8.0f && cycle > kBrakeCheckEvery - kBrakeCheckFor) {
@@ -191,7 +192,7 @@ void AIDriver::coast(float h) {
     object().setPosition(object().position() + heading * moved);
     coastSpin_ *= std::max(0.0f, 1.0f - 3.0f * h);
     if (std::abs(coastSpin_) > 1.0f) {
-        const Quat turn = glm::angleAxis(coastSpin_ * h / kDegrees, Vec3(0, 1, 0));
+        const Quat turn = angleAxis(coastSpin_ * h / kDegrees, Vec3(0, 1, 0));
         object().setRotation(glm::normalize(turn * object().rotation()));
     }
     markTyres(coastSpeed_ > 3.0f ? 0.7f : 0.0f, flat(object().rotation() * Vec3(0, 0, 1)));

@@ -1,4 +1,5 @@
 #include "packages/vehicle/CarDamage.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ float clamp01(float v) {
 Vec3 flatForward(const SceneObject& object) {
     Vec3 f = object.rotation() * Vec3(0, 0, 1);
     f.y = 0;
-    const float len = std::hypot(f.x, f.z);
+    const float len = portable::hypot(f.x, f.z);
     return len > 1e-6f ? f / len : Vec3(0, 0, 1);
 }
 }  // namespace
@@ -71,7 +72,7 @@ void CarDamage::fixedUpdate() {
             const Vec3 v = body->velocity;
             const float across = v.x * hit.normal.x + v.z * hit.normal.z;
             const Vec3 along = v - hit.normal * across;
-            const float slide = std::hypot(along.x, along.z);
+            const float slide = portable::hypot(along.x, along.z);
             if (slide > kScrapeSlide && !body->isKinematic) scrape(hit.point, hit.normal, slide);
         }
     }

@@ -1,4 +1,5 @@
 #include "vehicle/CarModel.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,7 @@ float stepCar(RigidBody& body, const Quat& rotation, const CarHandling& car,
     const float speed = std::abs(vf);
     const float lock = car.maxLock / (1.0f + speed / kTighteningSpeed);
     const float turn = 1.0f + (kHandbrakeTurn - 1.0f) * handbrake;
-    float yawRate = vf / car.wheelbase * std::tan(lock) * steer * turn;
+    float yawRate = vf / car.wheelbase * portable::tan(lock) * steer * turn;
     const float gripRate = 1.3f * car.grip * turn / std::max(speed, 1.0f);
     yawRate = std::clamp(yawRate, -gripRate, gripRate);
     const float current = body.angularVelocity / kDegrees;

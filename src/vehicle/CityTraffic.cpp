@@ -1,4 +1,5 @@
 #include "vehicle/CityTraffic.h"
+#include "engine/PortableMath.h"
 #include "packages/vehicle/CarDamage.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ void CityTraffic::awake() {
             const float lane = r.halfWidth * 0.5f;
             const Vec3 centre = roads->pointOn(road, along);
             const Vec3 at(centre.x + uz * lane, centre.y, centre.z - ux * lane);
-            const float yaw = std::atan2(ux, uz) * 57.29577951f;
+            const float yaw = portable::atan2(ux, uz) * 57.29577951f;
             // Its foot with room for the other cars: no two start nose to tail.
             Footprint foot{at.x, at.z, uz, -ux, kCarHalfWidth, kCarHalfLength};
             if (std::any_of(clear.begin(), clear.end(),

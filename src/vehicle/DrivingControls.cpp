@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "engine/PortableMath.h"
 #include "engine/World.h"
 #include "packages/vehicle/DriveInput.h"
 #include "packages/vehicle/DrivingControls.h"
@@ -38,7 +39,7 @@ float strongest(float a, float b) {
 
 // The angle of a canvas point about the wheel's centre: 0 straight up, clockwise positive.
 float angleAbout(const DrivingControlsLayout& l, float x, float y) {
-    return std::atan2(x - l.wheelX, l.wheelY - y) * kDegrees;
+    return portable::atan2(x - l.wheelX, l.wheelY - y) * kDegrees;
 }
 
 // Every place the player touches this frame, as (finger id, x, y): fingers, then the mouse.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/PortableMath.h"
 #include "packages/vehicle/TiltSteering.h"
 
 namespace bl {
@@ -15,7 +16,7 @@ float TiltSteering::target(float degrees) {
 }
 
 float TiltSteering::follow(float degrees, float dt) {
-    const float share = 1.0f - std::exp(-std::max(0.0f, dt) / kSmoothing);
+    const float share = 1.0f - portable::exp(-std::max(0.0f, dt) / kSmoothing);
     steer_ += (target(degrees) - steer_) * share;
     return steer_;
 }

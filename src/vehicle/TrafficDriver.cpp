@@ -1,4 +1,5 @@
 #include "vehicle/TrafficDriver.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <array>
@@ -228,7 +229,7 @@ bool TrafficDriver::junctionBusy(const Vec3& position, float myDistance) const {
         const float d = groundDistance(at, centre);
         if (d > kJunction + 20.0f || groundDistance(at, position) < 0.5f) continue;
         const Vec3 v = static_cast<RigidBody*>(c)->velocity;
-        const float moving = std::hypot(v.x, v.z);
+        const float moving = portable::hypot(v.x, v.z);
         // Something crossing the junction now, or nearer to it than we are and heading in.
         if (d < kJunction && moving > 0.5f) return true;
         if (d < myDistance && moving > 1.0f &&
@@ -271,7 +272,7 @@ void TrafficDriver::fixedUpdate() {
     const Quat rotation = object().rotation();
     Vec3 forward = rotation * Vec3(0, 0, 1);
     forward.y = 0;
-    const float flen = std::hypot(forward.x, forward.z);
+    const float flen = portable::hypot(forward.x, forward.z);
     if (flen > 1e-6f) forward /= flen;
     react(*body, position, forward, h);
     DriveInput input;
@@ -344,11 +345,11 @@ void TrafficDriver::fixedUpdate() {
 
     const float look = std::clamp(4.0f + 0.6f * std::fabs(vf), 5.0f, 12.0f);
     const Vec3 to = lookAhead(position, look) - position;
-    const float error =
-        std::remainder(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z), 6.2831853f);
+    const float error = std::remainder(
+        portable::atan2(to.x, to.z) - portable::atan2(forward.x, forward.z), 6.2831853f);
     input.steer = std::clamp(error / kFullLock, -1.0f, 1.0f);
     // Slow while still turning onto its line (out of a turn round, back from a bump).
-    const float aligned = std::cos(std::min(std::fabs(error), 1.5f));
+    const float aligned = portable::cos(std::min(std::fabs(error), 1.5f));
     wanted = std::min(wanted, std::max(kRoundSpeed, speed * aligned * aligned));
     const float short_ = wanted - vf;
     if (wanted < 0.3f)
@@ -393,7 +394,7 @@ void TrafficDriver::react(const RigidBody& body, const Vec3& position, const Vec
     const auto* other = driven ? driven->object().getComponent<RigidBody>() : nullptr;
     if (!wrecked && other && swerveFor_ <= 0) {
         const Vec3 gap = driven->object().position() - position;
-        const float d = std::hypot(gap.x, gap.z);
+        const float d = portable::hypot(gap.x, gap.z);
         const Vec3 closing = body.velocity - other->velocity;
         const float rate = d > 0.1f ? (closing.x * gap.x + closing.z * gap.z) / d : 0.0f;
         if (d < kSwerveRange && rate > kSwerveSpeed && d / rate < kSwerveWarning) {

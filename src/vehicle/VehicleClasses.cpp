@@ -44,7 +44,8 @@ void registerVehicleClasses(Registry& registry) {
         .field("lookHeight", &DrivingCamera::lookHeight)
         .field("followRate", &DrivingCamera::followRate)
         .field("shake", &DrivingCamera::shake)
-        .field("lastKick", &DrivingCamera::lastKick);
+        .field("lastKick", &DrivingCamera::lastKick)
+        .field("pulledIn", &DrivingCamera::pulledIn);
     TrafficDriver::registerClass(registry);
     CarDamage::registerClass(registry);
     DrivingControlArea::registerClass(registry);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/PortableMath.h"
 #include "engine/World.h"
 #include "fx/SkidMarks.h"
 #include "fx/SoundCues.h"
@@ -81,7 +82,7 @@ void VehicleController::fixedUpdate() {
     World& w = world();
     Vec3 forward = object().rotation() * Vec3(0, 0, 1);
     forward.y = 0;
-    const float len = std::hypot(forward.x, forward.z);
+    const float len = portable::hypot(forward.x, forward.z);
     forward = len > 1e-6f ? forward / len : Vec3(0, 0, 1);
     if (screech > 0.05f)
         SoundCues::of(w).hold(SoundLoop::Screech, screech, object().position(), w.clock().realTime);
