@@ -1,7 +1,8 @@
-// A drawn frame of the game's views, in an offscreen window at 1280 x 720 (Mesa's llvmpipe on a
-// machine without a GPU):
+// A drawn frame of the game's views, in an offscreen window at 1280 x 720, and the busiest at a
+// tall phone's 2340 x 1080 (Mesa's llvmpipe on a machine without a GPU):
 //   Cpu     one frame of the world and the walk that builds its draw lists: no GL at all;
-//   Submit  that, plus handing the draws to GL (its own work left to the driver's threads);
+//   Submit  that, plus handing the draws to GL (its own work left to the driver's threads): the
+//           renderer's whole frame, the view drawn offscreen, composited, the UI over it;
 //   Picture that, plus waiting for the picture to be finished: the frame rate a player sees.
 // Counters: the draw calls of a frame and the parts drawn.
 #include <SDL.h>
@@ -18,9 +19,8 @@
 #include "driver/ScriptRunner.h"
 #include "engine/World.h"
 #include "frontend/GameWindow.h"
+#include "render/Renderer.h"
 #include "render/SceneCollector.h"
-#include "render/SceneRenderer.h"
-#include "render/UiRenderer.h"
 
 namespace bl::bench {
 namespace {
@@ -68,10 +68,12 @@ struct DrawnGame {
     ScriptRunner runner{app, transcript, errors};
     std::unique_ptr<GameWindow> window;
 
-    explicit DrawnGame(const View& view) {
+    DrawnGame(const View& view, int width, int height) {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
         GameWindow::Options options;
         options.window.vsync = false;
+        options.window.width = width;
+        options.window.height = height;
         options.window.allowUnseen = true;
         options.sound = false;
         options.dataDir = BL_DATA_DIR;
@@ -90,22 +92,19 @@ struct DrawnGame {
     ~DrawnGame() { app.endRun(); }
 };
 
-void run(benchmark::State& state, const View& view, int stage) {
-    DrawnGame game(view);
+void run(benchmark::State& state, const View& view, int stage, int width, int height, float scale,
+         Renderer::Antialiasing antialiasing, int shadows) {
+    DrawnGame game(view, width, height);
     if (!game.window) {
         state.SkipWithError("no offscreen window");
         return;
     }
     ModelLibrary models(BL_DATA_DIR, {});
     SceneCollector collector(models);
-    SceneRenderer scene;
-    UiRenderer ui(BL_DATA_DIR, {});
-    std::string error;
-    if (!scene.init(game.window->window().glslPrefix(), error) ||
-        !ui.init(game.window->window().glslPrefix(), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Renderer& renderer = game.window->renderer();
+    renderer.setViewScale(scale);
+    renderer.setAntialiasing(antialiasing);
+    renderer.setShadows(shadows);
     DrawList list;
     int calls = 0;
     int frames = 0;
@@ -119,11 +118,15 @@ void run(benchmark::State& state, const View& view, int stage) {
         }
         World& world = *game.app.world();
         world.step(kFrame);
-        collector.collect(world, 1280.0f / 720.0f, list);
-        if (stage >= 1) calls = scene.draw(list, 1280, 720) + ui.draw(world, 1280, 720);
+        if (stage == 0) collector.collect(world, 1280.0f / 720.0f, list);
+        if (stage >= 1) {
+            renderer.draw(world);
+            calls = renderer.lastDrawCalls();
+        }
         if (stage >= 2) glFinish();
         benchmark::DoNotOptimize(list.instances.data());
     }
+    if (stage >= 1) list = renderer.lastDrawList();
     std::size_t parts = 0;
     for (int s = 0; s < kPrimitiveCount; ++s) parts += list.instanceCount(s);
     state.counters["draws"] = stage >= 1 ? calls : list.drawCalls();
@@ -134,15 +137,41 @@ void run(benchmark::State& state, const View& view, int stage) {
                                                    benchmark::Counter::kIsRate);
 }
 
+void add(const std::string& name, const View& view, int stage, int width, int height, float scale,
+         Renderer::Antialiasing antialiasing = Renderer::Antialiasing::Fxaa, int shadows = 1024) {
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [&view, stage, width, height, scale, antialiasing, shadows](benchmark::State& state) {
+            run(state, view, stage, width, height, scale, antialiasing, shadows);
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 void registerAll() {
     const char* stages[] = {"Cpu", "Submit", "Picture"};
     for (int stage = 0; stage < 3; ++stage)
         for (const View& view : kViews)
-            benchmark::RegisterBenchmark(
-                (std::string("DrawnFrame/") + stages[stage] + "/" + view.name).c_str(),
-                [&view, stage](benchmark::State& state) { run(state, view, stage); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            add(std::string("DrawnFrame/") + stages[stage] + "/" + view.name, view, stage, 1280,
+                720, 1.0f);
+    // The busiest views on a tall phone's screen, whole and with the view drawn at half size.
+    for (const View& view : kViews) {
+        std::string name = view.name;
+        if (name != "level2_driving" && name != "level4_driving" && name != "level0_traffic")
+            continue;
+        add("DrawnFrame/Picture2340x1080/" + name, view, 2, 2340, 1080, 1.0f);
+        add("DrawnFrame/Picture2340x1080Half/" + name, view, 2, 2340, 1080, 0.5f);
+        // What the edge smoothing costs: none, and multisampled.
+        add("DrawnFrame/PictureNoAa/" + name, view, 2, 1280, 720, 1.0f,
+            Renderer::Antialiasing::None);
+        add("DrawnFrame/PictureMsaa/" + name, view, 2, 1280, 720, 1.0f,
+            Renderer::Antialiasing::Msaa);
+        // What the sun's shadows cost: none, and a larger map.
+        add("DrawnFrame/PictureNoShadows/" + name, view, 2, 1280, 720, 1.0f,
+            Renderer::Antialiasing::Fxaa, 0);
+        add("DrawnFrame/PictureShadows2048/" + name, view, 2, 1280, 720, 1.0f,
+            Renderer::Antialiasing::Fxaa, 2048);
+    }
 }
 
 const bool registered = (registerAll(), true);

@@ -186,6 +186,8 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         return 1;
     }
 
+    // A player's game picks its quality from how fast this machine draws the first frames.
+    window->renderer().setQualityFromFrameTimes(true);
     EventTranslator events;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

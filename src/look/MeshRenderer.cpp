@@ -12,7 +12,9 @@ void MeshRenderer::registerClass(Registry& r) {
     r.addEnum<Surface>("Surface", {{"Plain", Surface::Plain},
                                    {"Building", Surface::Building},
                                    {"Road", Surface::Road},
-                                   {"Emissive", Surface::Emissive}});
+                                   {"Emissive", Surface::Emissive},
+                                   {"Paint", Surface::Paint},
+                                   {"Glass", Surface::Glass}});
     r.addClass<MeshRenderer>("MeshRenderer")
         .field("shape", &MeshRenderer::shape)
         .field("model", &MeshRenderer::model)

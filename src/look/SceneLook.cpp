@@ -12,7 +12,13 @@ void SceneLook::registerClass(Registry& r) {
         .field("fogStart", &SceneLook::fogStart)
         .field("fogEnd", &SceneLook::fogEnd)
         .field("ground", &SceneLook::ground)
-        .field("groundColour", &SceneLook::groundColour);
+        .field("groundColour", &SceneLook::groundColour)
+        .field("lights", &SceneLook::lights)
+        .field("exposure", &SceneLook::exposure)
+        .field("contrast", &SceneLook::contrast)
+        .field("saturation", &SceneLook::saturation)
+        .field("tint", &SceneLook::tint)
+        .field("vignette", &SceneLook::vignette);
 }
 
 }  // namespace bl

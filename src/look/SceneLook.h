@@ -7,7 +7,8 @@
 namespace bl {
 
 // The look of a scene: one directional light, the sky's gradient, distance fog in the
-// horizon's colour, and the ground. The first one in the loaded scenes counts; a scene
+// horizon's colour, the ground and the picture's colour grade. The first one in the loaded
+// scenes counts, unless a part of a scene (a level) that is active has its own; a scene
 // without one is drawn with these defaults.
 class SceneLook : public Component {
 public:
@@ -22,6 +23,14 @@ public:
     float fogEnd = 900.0f;
     bool ground = true;  // an endless flat ground at y = 0
     Vec3 groundColour{0.47f, 0.62f, 0.36f};
+    // How much lit windows, shop fronts and street lamps glow: 0 by day, 1 at night.
+    float lights = 0.0f;
+    // The colour grade of the drawn picture.
+    float exposure = 1.0f;
+    float contrast = 1.0f;
+    float saturation = 1.0f;
+    Vec3 tint{1.0f, 1.0f, 1.0f};
+    float vignette = 0.0f;
 };
 
 }  // namespace bl

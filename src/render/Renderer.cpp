@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include "render/Gl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +17,59 @@ Renderer::Renderer(GlWindow& window, std::filesystem::path dataDir, Report repor
     : window_(window), models_(dataDir, report), collector_(models_), ui_(dataDir, report) {}
 
 bool Renderer::init(std::string& error) {
-    return scene_.init(window_.glslPrefix(), error) && ui_.init(window_.glslPrefix(), error);
+    if (!scene_.init(window_.glslPrefix(), error) ||
+        !composite_.init(window_.glslPrefix(), error) ||
+        !particles_.init(window_.glslPrefix(), error) || !ui_.init(window_.glslPrefix(), error))
+        return false;
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    maxSamples_ = std::min(static_cast<int>(samples), 4);
+    setQuality(quality_);
+    return true;
+}
+
+void Renderer::setQuality(Quality quality) {
+    quality_ = quality;
+    switch (quality) {
+        case Quality::Low:
+            scene_.setShadows(0, 70.0f);
+            antialiasing_ = Antialiasing::None;
+            collector_.setReach(0.6f);
+            break;
+        case Quality::Medium:
+            scene_.setShadows(1024, 70.0f);
+            antialiasing_ = Antialiasing::Fxaa;
+            collector_.setReach(1.0f);
+            break;
+        case Quality::High:
+            scene_.setShadows(2048, 70.0f);
+            antialiasing_ = Antialiasing::Msaa;
+            collector_.setReach(1.0f);
+            break;
+    }
+}
+
+// The first second or so of the 3D view (after a few frames of loading) is timed; a machine
+// that takes over 40 ms a frame gets low quality, one under 14 ms high, the rest medium.
+void Renderer::measureFrame() {
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    const double since = lastDraw_ < 0 ? -1.0 : now - lastDraw_;
+    lastDraw_ = now;
+    if (!measuring_ || !list_.hasCamera || since < 0 || since > 0.5) return;
+    frameTimes_.push_back(since);
+    constexpr std::size_t kSkipped = 10, kTimed = 60;
+    if (frameTimes_.size() < kSkipped + kTimed) return;
+    std::vector<double> timed(frameTimes_.begin() + kSkipped, frameTimes_.end());
+    std::nth_element(timed.begin(), timed.begin() + kTimed / 2, timed.end());
+    const double median = timed[kTimed / 2];
+    setQuality(median > 0.040 ? Quality::Low : median < 0.014 ? Quality::High : Quality::Medium);
+    measuring_ = false;
+    frameTimes_.clear();
+}
+
+void Renderer::setViewScale(float scale) {
+    viewScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 
 void Renderer::draw(World& world) {
@@ -23,9 +77,26 @@ void Renderer::draw(World& world) {
     window_.drawableSize(width, height);
     if (width <= 0 || height <= 0) return;
     collector_.collect(world, static_cast<float>(width) / static_cast<float>(height), list_);
-    drawCalls_ = scene_.draw(list_, width, height);
+    const int viewWidth = std::max(1, static_cast<int>(std::lround(width * viewScale_)));
+    const int viewHeight = std::max(1, static_cast<int>(std::lround(height * viewScale_)));
+    bool msaa = antialiasing_ == Antialiasing::Msaa && maxSamples_ > 1;
+    // A driver that refuses the multisampled buffers still gets the view, smoothed by FXAA.
+    if (msaa && !view_.prepare(viewWidth, viewHeight, maxSamples_)) {
+        msaa = false;
+        maxSamples_ = 0;
+    }
+    if (!msaa && !view_.prepare(viewWidth, viewHeight, 0)) return;
+    drawCalls_ = scene_.drawShadows(list_);
+    view_.bindForDrawing();
+    drawCalls_ += scene_.draw(list_, viewWidth, viewHeight);
+    drawCalls_ += particles_.draw(list_);
+    view_.resolve();
+    composite_.draw(view_, list_.grade, antialiasing_ != Antialiasing::None && !msaa, width,
+                    height);
+    ++drawCalls_;
     drawCalls_ += ui_.draw(world, width, height);
     drawn_ = true;
+    measureFrame();
 }
 
 bool Renderer::savePng(const std::filesystem::path& file, std::string& error) {

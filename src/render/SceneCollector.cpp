@@ -9,9 +9,13 @@
 #include "engine/Clock.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "fx/ParticleField.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
 #include "look/SceneLook.h"
+#include "packages/vehicle/CarDamage.h"
+#include "packages/vehicle/SirenLightBar.h"
+#include "packages/vehicle/VehicleController.h"
 #include "render/SkidMarkDrawing.h"
 
 namespace bl {
@@ -19,6 +23,13 @@ namespace bl {
 namespace {
 
 const Vec3 kMissingColour(1.0f, 0.0f, 1.0f);
+const Vec3 kPavementColour(0.6f, 0.59f, 0.56f);
+constexpr float kPavementWidth = 3.0f;  // on either side of a road
+constexpr float kPavementDrop = 0.03f;  // under the road, so that the road wins where they meet
+
+float surfaceOf(Surface s) {
+    return static_cast<float>(s);
+}
 
 // The six planes of the view volume, each (normal, distance) with the inside positive.
 struct Frustum {
@@ -52,7 +63,7 @@ Camera* drawingCamera(World& world, std::vector<Component*>& cameras) {
 }
 
 void addInstance(DrawList& out, const Frustum& frustum, MeshShape shape, const Vec3& position,
-                 const Quat& rotation, const Vec3& size, const Vec3& colour, Surface surface) {
+                 const Quat& rotation, const Vec3& size, const Vec3& colour, float surface) {
     if (!frustum.seesSphere(position, 0.5f * glm::length(size))) {
         ++out.culled;
         return;
@@ -62,13 +73,138 @@ void addInstance(DrawList& out, const Frustum& frustum, MeshShape shape, const V
     auto& batch = out.instances[static_cast<std::size_t>(shape)];
     const float* f = &m[0][0];
     batch.insert(batch.end(), f, f + 16);
-    batch.insert(batch.end(), {size.x, size.y, size.z, colour.x, colour.y, colour.z,
-                               static_cast<float>(surface)});
+    batch.insert(batch.end(), {size.x, size.y, size.z, colour.x, colour.y, colour.z, surface});
 }
 
-void readLook(World& world, DrawList& out) {
+// The scene's look: an active level's own, else the first in the loaded scenes.
+const SceneLook* chooseLook(World& world, std::vector<Component*>& looks) {
+    world.findAll(typeid(SceneLook), looks);
+    for (Component* c : looks)
+        if (c->enabled() && c->object().parent() && c->object().activeInHierarchy())
+            return static_cast<const SceneLook*>(c);
+    return looks.empty() ? nullptr : static_cast<const SceneLook*>(looks.front());
+}
+
+// The colour each kind of particle is drawn in (sparks and flashes brighter than white).
+const Vec3 kParticleColours[kParticleKinds] = {
+    {2.0f, 1.3f, 0.5f},     // spark
+    {0.18f, 0.18f, 0.2f},   // debris
+    {0.24f, 0.24f, 0.26f},  // smoke
+    {0.62f, 0.56f, 0.45f},  // dust
+    {3.0f, 2.2f, 1.0f},     // muzzle flash
+    {0.82f, 0.82f, 0.8f},   // puff
+};
+
+void collectParticles(World& world, const Frustum& frustum, DrawList& out) {
+    for (const Particle& p : ParticleField::of(world).particles()) {
+        if (!frustum.seesSphere(p.position, p.size)) continue;
+        auto kind = static_cast<std::size_t>(p.kind);
+        if (kind >= kParticleKinds) continue;
+        const Vec3& c = kParticleColours[kind];
+        float opacity = std::clamp(p.opacity(), 0.0f, 1.0f);
+        out.particles[kind].insert(
+            out.particles[kind].end(),
+            {p.position.x, p.position.y, p.position.z, p.size, c.x, c.y, c.z, opacity});
+    }
+}
+
+// How a car's damage shows on a part of its model: paint darker and duller on the side that
+// was hit, the windscreen cracked.
+struct DamageLook {
+    const CarDamage* damage = nullptr;
+
+    void apply(const ModelPart& part, Vec3& colour, float& surface) const {
+        if (!damage) return;
+        if (part.surface == Surface::Paint) {
+            float side = std::max(part.offset.z > 0 ? damage->front : damage->rear,
+                                  part.offset.x < 0 ? damage->left : damage->right);
+            float worn = std::clamp(std::max(side, 0.5f * damage->level), 0.0f, 1.0f);
+            colour *= 1.0f - 0.45f * worn;
+            if (worn > 0.6f) surface = surfaceOf(Surface::Plain);  // dented: no shine left
+        } else if (part.surface == Surface::Glass && damage->windscreenCracked &&
+                   part.offset.z > 0 && part.size.z < 0.2f) {
+            surface = static_cast<float>(kCrackedGlassSurface);
+        }
+    }
+};
+
+// A car's parts that follow how it is driven: front wheels turned with the steering, rear
+// lamps brighter while it brakes.
+struct DrivenLook {
+    const VehicleController* car = nullptr;
+
+    static bool isWheel(const ModelPart& p) {
+        return p.shape == MeshShape::Cylinder && std::abs(p.offset.x) > 0.4f && p.offset.y < 0.7f &&
+               p.offset.z > 0.3f;
+    }
+    static bool isRearLamp(const ModelPart& p) {
+        return p.surface == Surface::Emissive && p.offset.z < 0 && p.offset.y < 1.5f &&
+               p.colour.x > 0.6f && p.colour.y < 0.3f;
+    }
+    // The turn of a front wheel about the car's up axis.
+    Quat steering(const ModelPart& part) const {
+        if (!car || !isWheel(part)) return Quat(1, 0, 0, 0);
+        float angle = std::clamp(car->steer, -1.0f, 1.0f) * glm::radians(28.0f);
+        return glm::angleAxis(angle, Vec3(0, 1, 0));
+    }
+    Vec3 lamp(const ModelPart& part, const Vec3& colour) const {
+        if (!car || !isRearLamp(part)) return colour;
+        return car->brake > 0.05f ? part.colour * 1.9f : part.colour * 0.75f;
+    }
+};
+
+// A light bar's lamp: red or blue, shining, above a car's roof.
+int lightBarSide(const ModelPart& part) {
+    if (part.surface != Surface::Emissive || part.offset.y < 1.5f) return 0;
+    const Vec3& c = part.colour;
+    bool red = c.x > 0.8f && c.y < 0.3f && c.z < 0.3f;
+    bool blue = c.z > 0.8f && c.x < 0.3f;
+    if (!red && !blue) return 0;
+    return part.offset.x < 0 ? -1 : 1;
+}
+
+// The light bar under an object, when its siren is on.
+const SirenLightBar* sirenOf(const SceneObject& object) {
+    for (const SceneObject* child : object.children())
+        if (child->activeInHierarchy())
+            if (auto* bar = child->getComponent<SirenLightBar>()) return bar;
+    return nullptr;
+}
+
+// A lamp high enough to light the ground gets a pool of its light under it, while lights glow.
+void addGlow(DrawList& out, const Frustum& frustum, const Vec3& at, const Vec3& colour,
+             float reach = 0.0f) {
+    if (out.lights <= 0.01f || at.y < 1.4f) return;
+    float radius = reach > 0.0f ? reach : std::min(2.2f * at.y, 12.0f);
+    Vec3 centre(at.x, 0.05f, at.z);
+    if (!frustum.seesSphere(centre, radius)) return;
+    out.glows.insert(out.glows.end(), {1,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       1,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       1,
+                                       0,
+                                       centre.x,
+                                       centre.y,
+                                       centre.z,
+                                       1,
+                                       2 * radius,
+                                       0,
+                                       2 * radius,
+                                       colour.x * out.lights,
+                                       colour.y * out.lights,
+                                       colour.z * out.lights,
+                                       static_cast<float>(kGlowSurface)});
+}
+
+void readLook(const SceneLook* found, DrawList& out) {
     static const SceneLook defaults;
-    auto* found = world.findFirst<SceneLook>();
     const SceneLook& look = found ? *found : defaults;
     Vec3 sun = look.sunDirection;
     out.sunDirection = glm::length(sun) > 1e-6f ? glm::normalize(sun) : Vec3(0, -1, 0);
@@ -80,13 +216,16 @@ void readLook(World& world, DrawList& out) {
     out.fogEnd = std::max(look.fogEnd, look.fogStart + 1.0f);
     out.ground = look.ground;
     out.groundColour = look.groundColour;
+    out.lights = std::clamp(look.lights, 0.0f, 1.0f);
+    out.grade = {std::max(look.exposure, 0.0f), std::max(look.contrast, 0.0f),
+                 std::max(look.saturation, 0.0f), look.tint, std::clamp(look.vignette, 0.0f, 2.0f)};
 }
 
 }  // namespace
 
 void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     out.clear();
-    readLook(world, out);
+    readLook(chooseLook(world, looks_), out);
     Camera* camera = drawingCamera(world, cameras_);
     if (!camera) return;
 
@@ -98,13 +237,19 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     // The game's axes are left-handed (x east, y up, z north), so the view is too.
     glm::mat4 view = glm::lookAtLH(position, position + forward, up);
     float nearClip = std::max(camera->nearClip, 0.01f);
-    float farClip = std::max(camera->farClip, nearClip + 1.0f);
+    float farClip = std::max(camera->farClip * reach_, nearClip + 1.0f);
     float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
     glm::mat4 projection = glm::perspectiveLH_NO(fov, std::max(aspect, 0.01f), nearClip, farClip);
     out.hasCamera = true;
     out.viewProjection = projection * view;
     out.eye = position;
     out.farClip = farClip;
+    // A shorter view fades into the fog before its end instead of cutting off.
+    if (reach_ < 1.0f) {
+        out.fogEnd = std::min(out.fogEnd, farClip);
+        out.fogStart = std::min(out.fogStart, 0.5f * out.fogEnd);
+    }
+    out.view = {position, forward, up, fov, std::max(aspect, 0.01f), nearClip, farClip};
     const Frustum frustum(out.viewProjection);
 
     world.findAll(typeid(MeshRenderer), meshes_);
@@ -117,7 +262,12 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         const Vec3 origin = object.position() + turn * mesh->offset;
         if (mesh->model.empty()) {
             addInstance(out, frustum, mesh->shape, origin, turn, mesh->size, mesh->colour,
-                        mesh->surface);
+                        surfaceOf(mesh->surface));
+            // A road gets a pavement on either side: one wider plane under it.
+            if (mesh->surface == Surface::Road && mesh->shape == MeshShape::Plane)
+                addInstance(out, frustum, MeshShape::Plane, origin - Vec3(0, kPavementDrop, 0),
+                            turn, mesh->size + Vec3(2.0f * kPavementWidth, 0, 0), kPavementColour,
+                            static_cast<float>(kPavementSurface));
             continue;
         }
         // People draw as jointed figures posed by what they do, where they have one.
@@ -126,17 +276,38 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         if (model) parts = &model->parts;
         if (!parts) {
             addInstance(out, frustum, MeshShape::Box, origin, turn, mesh->size, kMissingColour,
-                        Surface::Emissive);
+                        surfaceOf(Surface::Emissive));
             continue;
         }
         // The renderer's size scales the model as a whole.
+        const DamageLook damage{object.getComponent<CarDamage>()};
+        const DrivenLook driven{object.getComponent<VehicleController>()};
+        bool sirenLooked = false;
+        const SirenLightBar* siren = nullptr;
         for (const ModelPart& part : *parts) {
             Vec3 at = origin + turn * (part.offset * mesh->size);
-            addInstance(out, frustum, part.shape, at, turn * part.rotation, part.size * mesh->size,
-                        part.colour, part.surface);
+            Vec3 colour = part.colour;
+            if (int side = lightBarSide(part)) {
+                if (!sirenLooked) siren = sirenOf(object);
+                sirenLooked = true;
+                // The siren's lamps take turns; off, they are dark glass.
+                bool lit = siren && (side < 0 ? siren->left : siren->right);
+                colour = lit ? part.colour * 1.8f : part.colour * 0.3f;
+                addInstance(out, frustum, part.shape, at, turn * part.rotation,
+                            part.size * mesh->size, colour, surfaceOf(part.surface));
+                if (lit) addGlow(out, frustum, at, part.colour * 1.5f, 7.0f);
+                continue;
+            }
+            float surface = surfaceOf(part.surface);
+            damage.apply(part, colour, surface);
+            colour = driven.lamp(part, colour);
+            addInstance(out, frustum, part.shape, at, turn * driven.steering(part) * part.rotation,
+                        part.size * mesh->size, colour, surface);
+            if (part.surface == Surface::Emissive) addGlow(out, frustum, at, part.colour);
         }
     }
     addSkidMarks(world, position, out);
+    collectParticles(world, frustum, out);
 }
 
 }  // namespace bl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "render/DrawList.h"
@@ -19,12 +20,15 @@ public:
 
     // `aspect`: the picture's width over its height.
     void collect(World& world, float aspect, DrawList& out);
+    // How much of each camera's far distance is drawn (0.2 to 1): less for slower machines.
+    void setReach(float share) { reach_ = std::clamp(share, 0.2f, 1.0f); }
 
 private:
     ModelLibrary& models_;
+    float reach_ = 1.0f;
     PeoplePoser people_;
     // Kept between frames so the walk over the scene's meshes and cameras allocates nothing.
-    std::vector<Component*> meshes_, cameras_;
+    std::vector<Component*> meshes_, cameras_, looks_;
 };
 
 }  // namespace bl

@@ -1,5 +1,6 @@
 #include "render/SceneRenderer.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -49,54 +50,249 @@ flat in vec3 vSize;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
+uniform vec3 uGroundColour;
 uniform vec3 uFogColour;
+uniform vec3 uSkyTop;
 uniform vec2 uFog;
 uniform vec3 uEye;
+uniform float uLights;
+uniform mat4 uShadowMatrix;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uShadow;
 out vec4 fragColour;
+// The view keeps half the light: the composite doubles it again (room above white).
+const float kViewEncode = 0.5;
+
+// Surfaces as the instances carry them: the scene's, then the renderer's own.
+const int kPlain = 0;
+const int kBuilding = 1;
+const int kRoad = 2;
+const int kEmissive = 3;
+const int kPaint = 4;
+const int kGlass = 5;
+const int kPavement = 8;
+const int kGround = 9;
+const int kGlow = 10;
+const int kCrackedGlass = 11;
 
 float hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
 }
 
-// Rows of windows on the walls, a storey apart; some lit, some dark.
-vec3 building(vec3 wall) {
-    if (abs(vLocalNormal.y) > 0.5) return wall * 0.82;
-    float along = abs(vLocalNormal.x) > 0.5 ? vLocal.z : vLocal.x;
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+// Fine detail fades out with distance, where it would only shimmer.
+float detail() { return 1.0 - smoothstep(35.0, 110.0, distance(vWorld, uEye)); }
+
+// The sky as a mirror shows it in direction `d`.
+vec3 skyIn(vec3 d) { return mix(uFogColour, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.55)); }
+
+// Material of a surface point: colour, how glossy, how much it mirrors, what it gives off.
+struct Paint {
+    vec3 colour;
+    float gloss;
+    float mirror;
+    vec3 glow;
+};
+
+// A facade: ground-floor shop fronts and doors, rows of windows above (glass curtain walls on
+// towers), a cornice at the top, a flat roof with a parapet.
+Paint building(vec3 wall) {
+    float id = hash(vec2(floor(vWorld.x / 7.0) + vSize.x, floor(vWorld.z / 7.0) + vSize.z * 3.0));
+    if (abs(vLocalNormal.y) > 0.5) {
+        vec2 edge = 0.5 * vSize.xz - abs(vLocal.xz);
+        float rim = step(min(edge.x, edge.y), 0.45);
+        vec3 roof = wall * mix(0.62, 0.7, noise(vLocal.xz * 1.3));
+        return Paint(mix(roof, wall * 1.02, rim), 0.0, 0.0, vec3(0.0));
+    }
+    float along = (abs(vLocalNormal.x) > 0.5 ? vLocal.z : vLocal.x) + 0.5 * (vSize.x + vSize.z);
     float height = vLocal.y + 0.5 * vSize.y;
-    vec2 cell = vec2((along + 0.5 * vSize.x + 0.5 * vSize.z) / 3.0, height / 3.2);
+    float top = vSize.y - height;
+    vec3 glass = vec3(0.16, 0.22, 0.3);
+    if (top < 0.55) return Paint(wall * 1.12, 0.0, 0.0, vec3(0.0));
+    if (top < 0.7) return Paint(wall * 0.7, 0.0, 0.0, vec3(0.0));
+    if (height < 0.45) return Paint(wall * 0.6, 0.0, 0.0, vec3(0.0));
+    bool shops = vSize.y > 7.0;
+    if (shops && height < 3.6) {
+        // Shop fronts a bay apart, some bays a door; a coloured fascia above them.
+        float bay = along / 4.0;
+        float f = fract(bay);
+        float which = hash(vec2(floor(bay), id * 17.0));
+        if (height > 2.85) {
+            vec3 fascia = mix(vec3(0.62, 0.16, 0.14), vec3(0.14, 0.36, 0.3), step(0.5, id));
+            fascia = mix(fascia, vec3(0.86, 0.7, 0.24), step(0.8, id));
+            return Paint(height < 3.45 ? fascia : wall * 0.8, 0.0, 0.0, vec3(0.0));
+        }
+        if (which < 0.3) {
+            bool door = f > 0.34 && f < 0.66 && height < 2.4;
+            if (door) return Paint(vec3(0.28, 0.2, 0.14), 0.1, 0.0, vec3(0.0));
+            return Paint(wall * 0.92, 0.0, 0.0, vec3(0.0));
+        }
+        bool pane = f > 0.08 && f < 0.92 && height > 0.7 && height < 2.7;
+        if (!pane) return Paint(wall * 0.55 + 0.06, 0.0, 0.0, vec3(0.0));
+        vec3 shopGlow = vec3(1.0, 0.8, 0.5) * (0.45 + 0.4 * which) * uLights;
+        return Paint(glass * 0.8, 0.6, 0.55, shopGlow);
+    }
+    if (vSize.y > 28.0) {
+        // A tower: bands of glass between thin floor slabs.
+        float floorAt = fract(height / 3.6);
+        float mullion = fract(along / 1.6);
+        if (floorAt < 0.16 || mullion < 0.05) return Paint(wall * 0.9, 0.0, 0.0, vec3(0.0));
+        float lit = step(0.78, hash(vec2(floor(along / 1.6), floor(height / 3.6)) + id));
+        return Paint(glass * 1.1, 0.7, 0.7, vec3(1.0, 0.85, 0.6) * lit * uLights * 0.7);
+    }
+    vec2 cell = vec2(along / 3.0, height / 3.2);
     vec2 f = fract(cell);
-    bool pane = f.x > 0.22 && f.x < 0.78 && f.y > 0.32 && f.y < 0.82 && height > 2.0 &&
-                height < vSize.y - 0.6;
-    if (!pane) return wall;
-    float shade = hash(floor(cell) + vec2(vLocalNormal.x * 7.0, vLocalNormal.z * 13.0));
-    return mix(vec3(0.16, 0.24, 0.36), vec3(0.55, 0.70, 0.85), shade);
+    bool pane = f.x > 0.24 && f.x < 0.76 && f.y > 0.32 && f.y < 0.82 && height > 2.0;
+    if (!pane) {
+        // A sill under each window.
+        bool sill = f.x > 0.2 && f.x < 0.8 && f.y > 0.26 && f.y < 0.32 && height > 2.0;
+        return Paint(sill ? wall * 1.15 : wall, 0.0, 0.0, vec3(0.0));
+    }
+    float shade = hash(floor(cell) + vec2(vLocalNormal.x * 7.0, vLocalNormal.z * 13.0) + id);
+    vec3 pan = mix(vec3(0.14, 0.2, 0.3), vec3(0.45, 0.58, 0.72), shade);
+    float lit = step(0.7, hash(floor(cell) * 1.7 + id));
+    return Paint(pan, 0.6, 0.45, vec3(1.0, 0.82, 0.55) * lit * uLights * 0.8);
 }
 
-// Asphalt with white edge lines and a dashed centre line.
+// Asphalt, worn darker where wheels run, with white edge lines and a dashed centre line.
 vec3 road(vec3 asphalt) {
+    float d = detail();
     float halfWidth = 0.5 * vSize.x;
     float across = abs(vLocal.x);
-    if (abs(across - (halfWidth - 0.45)) < 0.12) return vec3(0.92);
-    if (across < 0.1 && fract(vLocal.z / 6.0) < 0.5) return vec3(0.95, 0.85, 0.35);
-    return asphalt;
+    float grain = noise(vWorld.xz * 2.1) * d + noise(vWorld.xz / 9.0);
+    vec3 ground = asphalt * (0.88 + 0.12 * grain);
+    float wheel = abs(across - 0.5 * halfWidth);
+    ground *= 1.0 - 0.07 * (1.0 - smoothstep(0.4, 1.2, abs(wheel - 0.8)));
+    float wear = 0.88 + 0.12 * noise(vWorld.xz * 3.0);
+    if (abs(across - (halfWidth - 0.45)) < 0.12) return vec3(0.9) * wear;
+    if (across < 0.1 && fract(vLocal.z / 6.0) < 0.5) return vec3(0.95, 0.83, 0.32) * wear;
+    return ground;
+}
+
+// The pavement beside a road: a kerb of long stones along the road's edge, then slabs.
+vec3 pavement(vec3 stone) {
+    float across = abs(vLocal.x) - (0.5 * vSize.x - 3.0);
+    if (across < 0.32) {
+        float joint = step(fract(vLocal.z / 1.2), 0.04);
+        return stone * (across < 0.06 ? 0.7 : 1.18 - 0.25 * joint);
+    }
+    vec2 slab = vec2(across / 1.1, vLocal.z / 1.1);
+    vec2 f = fract(slab);
+    float joint = step(min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)), 0.04) * detail();
+    return stone * (0.92 + 0.12 * hash(floor(slab))) * (1.0 - 0.25 * joint);
+}
+
+// Grass with lighter and darker stretches, and patches of bare earth.
+vec3 grassland(vec3 grass) {
+    float d = detail();
+    float broad = noise(vWorld.xz / 14.0);
+    float fine = noise(vWorld.xz * 1.7);
+    vec3 c = grass * (0.86 + 0.22 * broad + 0.1 * (fine - 0.5) * d);
+    // Bare earth only on green ground, not on a floor of concrete.
+    float green = clamp((grass.g - max(grass.r, grass.b)) * 6.0, 0.0, 1.0);
+    float earth = smoothstep(0.66, 0.74, noise(vWorld.xz / 31.0 + 7.0)) * green;
+    return mix(c, vec3(0.5, 0.42, 0.3) * (0.85 + 0.2 * fine), earth * 0.8);
+}
+
+// A windscreen hit hard: lines of cracks running out from where it broke.
+Paint crackedGlass(vec3 glass) {
+    vec2 p = vLocal.xy / max(vSize.xy, vec2(0.01)) - vec2(0.18, 0.1);
+    float ray = fract(atan(p.y, p.x) * 1.43 + 0.02 * length(p) * 9.0);
+    float line = step(ray, 0.05) + step(abs(fract(length(p) * 5.0) - 0.5), 0.03);
+    return Paint(mix(glass * 1.3, vec3(0.85), clamp(line, 0.0, 1.0) * 0.8), 0.7, 0.35,
+                 vec3(0.0));
+}
+
+// How much of the sun reaches here: four filtered looks into the shadow map for a soft edge,
+// fading out towards the end of the shadowed distance.
+float sunLight(vec3 n) {
+    if (uShadow.x < 0.5) return 1.0;
+    // Moved off the surface along its normal by a texel or so, against shadow acne.
+    vec3 p = (uShadowMatrix * vec4(vWorld + n * uShadow.y * 1.5, 1.0)).xyz;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float t = uShadow.z * 0.75;
+    float lit = texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
+                texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0));
+    float edge = max(abs(p.x - 0.5), abs(p.y - 0.5));
+    return mix(0.25 * lit, 1.0, smoothstep(0.42, 0.5, edge));
 }
 
 void main() {
     int surface = int(vColour.a + 0.5);
-    vec3 base = vColour.rgb;
-    if (surface == 1) base = building(base);
-    if (surface == 2) base = road(base);
+    if (surface == kGlow) {
+        // Added to what is under it: brightest under the lamp, gone at the rim.
+        float r = length(vLocal.xz / (0.5 * vSize.xz));
+        float pool = pow(clamp(1.0 - r, 0.0, 1.0), 1.8);
+        float fade = 1.0 - smoothstep(uFog.x, uFog.y, distance(vWorld, uEye));
+        fragColour = vec4(vColour.rgb * (0.55 * pool * fade) * kViewEncode, 1.0);
+        return;
+    }
+    Paint m = Paint(vColour.rgb, 0.0, 0.0, vec3(0.0));
+    if (surface == kBuilding) m = building(vColour.rgb);
+    else if (surface == kRoad) m.colour = road(vColour.rgb);
+    else if (surface == kPavement) m.colour = pavement(vColour.rgb);
+    else if (surface == kGround) m.colour = grassland(vColour.rgb);
+    else if (surface == kPaint) m = Paint(vColour.rgb, 1.0, 0.12, vec3(0.0));
+    else if (surface == kGlass) m = Paint(vColour.rgb, 1.0, 0.6, vec3(0.0));
+    else if (surface == kCrackedGlass) m = crackedGlass(vColour.rgb);
     vec3 n = normalize(vNormal);
-    vec3 lit = surface == 3
-                   ? base
-                   : base * (uAmbient + uSunColour * max(dot(n, -uSunDirection), 0.0));
+    vec3 lit = m.colour;
+    if (surface != kEmissive) {
+        // Light from the sky above and bounced off the ground below; darker where a wall
+        // meets the ground.
+        vec3 sky = uAmbient * 1.12;
+        vec3 bounce = uAmbient * 0.5 + uGroundColour * 0.22;
+        float occlusion = abs(n.y) < 0.5 ? mix(0.62, 1.0, smoothstep(0.0, 1.6, vWorld.y)) : 1.0;
+        vec3 ambient = mix(bounce, sky, 0.5 + 0.5 * n.y) * occlusion;
+        float sun = max(dot(n, -uSunDirection), 0.0);
+        if (sun > 0.0) sun *= sunLight(n);
+        lit = m.colour * (ambient + uSunColour * sun);
+        if (m.gloss > 0.0) {
+            vec3 toEye = normalize(uEye - vWorld);
+            float facing = max(dot(n, toEye), 0.0);
+            float fresnel = m.mirror + (1.0 - m.mirror) * pow(1.0 - facing, 5.0) * 0.6;
+            lit = mix(lit, skyIn(reflect(-toEye, n)) * occlusion, fresnel * m.gloss);
+            vec3 halfway = normalize(toEye - uSunDirection);
+            lit += uSunColour * (sun * m.gloss * 0.9 * pow(max(dot(n, halfway), 0.0), 60.0));
+        }
+        lit += m.glow;
+    }
     float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uEye));
-    fragColour = vec4(mix(lit, uFogColour, fog), 1.0);
+    fragColour = vec4(mix(lit, uFogColour, fog) * kViewEncode, 1.0);
 }
 )";
 
 // The view ray's ends at the near and far planes are linear in the picture's coordinates, so
 // they are worked out at the corners and interpolated, not multiplied out for every pixel.
+// The sun's view: depth only.
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iColumn0;
+layout(location = 3) in vec4 iColumn1;
+layout(location = 4) in vec4 iColumn2;
+layout(location = 5) in vec4 iColumn3;
+layout(location = 6) in vec3 iSize;
+uniform mat4 uViewProjection;
+void main() {
+    mat4 placement = mat4(iColumn0, iColumn1, iColumn2, iColumn3);
+    gl_Position = uViewProjection * (placement * vec4(aPosition * iSize, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(
+out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
+)";
+
 const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 out vec2 vNdc;
@@ -119,10 +315,11 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform float uHasCamera;
 out vec4 fragColour;
+const float kViewEncode = 0.5;
 void main() {
     vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = uHasCamera > 0.5 ? clamp(direction.y, 0.0, 1.0) : 0.5 * (vNdc.y + 1.0);
-    fragColour = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.55)), 1.0);
+    fragColour = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.55)) * kViewEncode, 1.0);
 }
 )";
 
@@ -141,6 +338,92 @@ SceneRenderer::~SceneRenderer() {
     for (Batch& b : batches_) release(b);
     release(ground_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    releaseShadowMap();
+}
+
+void SceneRenderer::releaseShadowMap() {
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    shadowTexture_ = shadowFbo_ = 0;
+    shadowMapSize_ = 0;
+}
+
+void SceneRenderer::setShadows(int resolution, float distance) {
+    shadowResolution_ = std::clamp(resolution, 0, 4096);
+    shadowDistance_ = std::max(distance, 1.0f);
+}
+
+int SceneRenderer::drawShadows(const DrawList& list) {
+    shadowsDrawn_ = false;
+    if (!list.hasCamera || shadowResolution_ <= 0) return 0;
+    if (shadowMapSize_ != shadowResolution_) {
+        releaseShadowMap();
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowResolution_, shadowResolution_,
+                     0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // Compared as it is read, and filtered: each look is already a 2 x 2 soft edge.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_,
+                               0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            // No shadows rather than no picture.
+            releaseShadowMap();
+            shadowResolution_ = 0;
+            return 0;
+        }
+        shadowMapSize_ = shadowResolution_;
+    }
+    ViewSlice slice = list.view;
+    slice.distance = std::min(shadowDistance_, list.farClip);
+    shadowFit_ = ShadowFit::fit(slice, list.sunDirection, shadowMapSize_, 60.0f);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    // Pushed away from the sun a little: lit faces do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(shadowFit_.viewProjection));
+    int calls = 0;
+    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
+        // Flat things on the ground (roads, markings) cast nothing worth a draw.
+        if (static_cast<MeshShape>(shape) == MeshShape::Plane) continue;
+        const auto& data = list.instances[static_cast<std::size_t>(shape)];
+        if (data.empty()) continue;
+        Batch& batch = batches_[static_cast<std::size_t>(shape)];
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
+        upload(data);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
+                              static_cast<GLsizei>(list.instanceCount(shape)));
+        ++calls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowsDrawn_ = true;
+    return calls;
 }
 
 void SceneRenderer::makeBatch(Batch& batch, MeshShape shape) {
@@ -178,6 +461,9 @@ void SceneRenderer::makeBatch(Batch& batch, MeshShape shape) {
 bool SceneRenderer::init(const char* glslPrefix, std::string& error) {
     if (!mesh_.build(glslPrefix, kMeshVertex, kMeshFragment, error)) return false;
     if (!sky_.build(glslPrefix, kSkyVertex, kSkyFragment, error)) return false;
+    if (!depth_.build(glslPrefix, kDepthVertex, kDepthFragment, error)) return false;
+    mesh_.use();
+    glUniform1i(mesh_.uniform("uShadowMap"), 1);
     for (int shape = 0; shape < kPrimitiveCount; ++shape)
         makeBatch(batches_[static_cast<std::size_t>(shape)], static_cast<MeshShape>(shape));
     makeBatch(ground_, MeshShape::Plane);
@@ -200,6 +486,19 @@ void SceneRenderer::setLookUniforms(const DrawList& list) {
     setVec3(mesh_, "uFogColour", list.skyHorizon);
     setVec3(mesh_, "uEye", list.eye);
     glUniform2f(mesh_.uniform("uFog"), list.fogStart, list.fogEnd);
+    setVec3(mesh_, "uGroundColour", list.groundColour);
+    setVec3(mesh_, "uSkyTop", list.skyTop);
+    glUniform1f(mesh_.uniform("uLights"), list.lights);
+    // Shadow map coordinates in 0..1 rather than the sun's clip space.
+    glm::mat4 toMap = glm::mat4(0.5f);
+    toMap[3] = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    toMap = toMap * shadowFit_.viewProjection;
+    glUniformMatrix4fv(mesh_.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(toMap));
+    glUniform3f(mesh_.uniform("uShadow"), shadowsDrawn_ ? 1.0f : 0.0f, shadowFit_.texelSize,
+                shadowMapSize_ > 0 ? 1.0f / static_cast<float>(shadowMapSize_) : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 int SceneRenderer::draw(const DrawList& list, int width, int height) {
@@ -207,7 +506,8 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glClearColor(list.skyHorizon.x, list.skyHorizon.y, list.skyHorizon.z, 1.0f);
+    glClearColor(0.5f * list.skyHorizon.x, 0.5f * list.skyHorizon.y, 0.5f * list.skyHorizon.z,
+                 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // The sky: one triangle over the whole picture, behind everything.
@@ -261,7 +561,7 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
                            list.groundColour.x,
                            list.groundColour.y,
                            list.groundColour.z,
-                           0};
+                           static_cast<float>(kGroundSurface)};
         glDisable(GL_DEPTH_TEST);
         glBindVertexArray(ground_.vao);
         glBindBuffer(GL_ARRAY_BUFFER, ground_.instances);
@@ -288,9 +588,28 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
                               static_cast<GLsizei>(list.instanceCount(shape)));
         ++calls;
     }
+    if (!list.glows.empty()) {
+        Batch& batch = batches_[static_cast<std::size_t>(MeshShape::Plane)];
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
+        upload(list.glows);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDrawArraysInstanced(
+            GL_TRIANGLES, 0, batch.vertexCount,
+            static_cast<GLsizei>(list.glows.size() / DrawList::kFloatsPerInstance));
+        ++calls;
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     return calls;
 }
 

@@ -7,6 +7,7 @@
 
 #include "render/DrawList.h"
 #include "render/GlProgram.h"
+#include "render/ShadowFit.h"
 
 namespace bl {
 
@@ -21,6 +22,11 @@ public:
 
     // Needs the GL context current; false with the reason when the shaders do not build.
     bool init(const char* glslPrefix, std::string& error);
+    // The sun's shadow map's texels square (0: no shadows), and how far from the camera
+    // shadows are drawn.
+    void setShadows(int resolution, float distance);
+    // Draws the sun's view of the list into the shadow map (before draw()); the draw calls.
+    int drawShadows(const DrawList& list);
     // Draws into the bound framebuffer of `width` x `height` pixels; the draw calls it made.
     int draw(const DrawList& list, int width, int height);
 
@@ -34,11 +40,18 @@ private:
     // Writes this frame's instances into the bound array buffer.
     static void upload(const std::vector<float>& data);
 
-    GlProgram mesh_, sky_;
+    void releaseShadowMap();
+
+    GlProgram mesh_, sky_, depth_;
     std::array<Batch, kPrimitiveCount> batches_{};
     Batch ground_{};
     GLuint emptyVao_ = 0;
     std::vector<float> groundInstance_;
+    GLuint shadowTexture_ = 0, shadowFbo_ = 0;
+    int shadowResolution_ = 0, shadowMapSize_ = 0;
+    float shadowDistance_ = 70.0f;
+    bool shadowsDrawn_ = false;  // this frame's map is there
+    ShadowFit shadowFit_;
 };
 
 }  // namespace bl

@@ -7,8 +7,11 @@
 #include <fstream>
 
 #include "engine/World.h"
+#include "fx/ParticleField.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
+#include "look/SceneLook.h"
+#include "packages/vehicle/CarDamage.h"
 
 namespace bl {
 namespace {
@@ -113,6 +116,77 @@ TEST_F(SceneCollectorTest, AModelIsItsPartsAndAMissingOneAMagentaBoxSaidOnce) {
     EXPECT_EQ(last[20], 0.0f);
     EXPECT_EQ(last[21], 1.0f);
     EXPECT_EQ(last[22], static_cast<float>(Surface::Emissive));
+}
+
+TEST_F(SceneCollectorTest, AnActiveLevelsOwnLookTakesOverFromTheScenes) {
+    SceneObject& root = world.createObject("Look");
+    root.addComponent<SceneLook>()->exposure = 1.2f;
+    world.activate(root);
+    SceneObject& level = world.createObject("Level");
+    level.setActive(false);
+    SceneObject& own = world.createObject("Look", &level);
+    auto* dusk = own.addComponent<SceneLook>();
+    dusk->exposure = 1.5f;
+    dusk->saturation = -3.0f;  // out of range: no negative saturation
+    dusk->vignette = 50.0f;
+    world.activate(level);
+    struct Case {
+        bool levelActive;
+        float exposure, saturation, vignette;
+    };
+    for (const Case& c : {Case{false, 1.2f, 1.0f, 0.0f}, Case{true, 1.5f, 0.0f, 2.0f},
+                          Case{false, 1.2f, 1.0f, 0.0f}}) {
+        level.setActive(c.levelActive);
+        collect();
+        EXPECT_FLOAT_EQ(list.grade.exposure, c.exposure) << c.levelActive;
+        EXPECT_FLOAT_EQ(list.grade.saturation, c.saturation) << c.levelActive;
+        EXPECT_FLOAT_EQ(list.grade.vignette, c.vignette) << c.levelActive;
+    }
+}
+
+TEST_F(SceneCollectorTest, ParticlesInViewAreDrawnByKindAndThoseBehindLeftOut) {
+    ParticleField& field = ParticleField::of(world);
+    field.emit(ParticleKind::Spark, Vec3(0, 1, 10), Vec3(0), 5, 0.0f);
+    field.emit(ParticleKind::Smoke, Vec3(0, 1, 12), Vec3(0), 3, 0.0f);
+    field.emit(ParticleKind::Dust, Vec3(0, 1, -30), Vec3(0), 4, 0.0f);  // behind the camera
+    collect();
+    auto count = [&](ParticleKind kind) {
+        return list.particles[static_cast<std::size_t>(kind)].size() / DrawList::kFloatsPerParticle;
+    };
+    EXPECT_EQ(count(ParticleKind::Spark), 5u);
+    EXPECT_EQ(count(ParticleKind::Smoke), 3u);
+    EXPECT_EQ(count(ParticleKind::Dust), 0u);
+    // The sky, the ground, and one draw for each kind in view.
+    EXPECT_EQ(list.drawCalls(), 4);
+}
+
+TEST_F(SceneCollectorTest, ACarsDamageDarkensThePaintOnTheSideHitAndCracksTheWindscreen) {
+    std::ofstream(dir_ / "models" / "coupe.json")
+        << R"({"parts": [{"shape": "Box", "offset": [0, 0.5, 1], "colour": [0.8, 0.8, 0.8], "surface": "Paint"},
+                         {"shape": "Box", "offset": [0, 0.5, -1], "colour": [0.8, 0.8, 0.8], "surface": "Paint"},
+                         {"shape": "Box", "size": [1, 0.4, 0.05], "offset": [0, 1, 0.8], "surface": "Glass"}]})";
+    MeshRenderer& car = addMesh("Car", Vec3(0, 0, 10));
+    car.model = "coupe";
+    auto* damage = car.object().addComponent<CarDamage>();
+    struct Case {
+        float front;
+        bool cracked;
+        bool frontDarker;
+        float windscreen;
+    };
+    const float glass = static_cast<float>(Surface::Glass);
+    for (const Case& c : {Case{0.0f, false, false, glass},
+                          Case{0.9f, true, true, static_cast<float>(kCrackedGlassSurface)}}) {
+        damage->front = c.front;
+        damage->windscreenCracked = c.cracked;
+        collect();
+        const auto& boxes = list.instances[static_cast<std::size_t>(MeshShape::Box)];
+        ASSERT_EQ(boxes.size(), 3u * DrawList::kFloatsPerInstance);
+        auto red = [&](int i) { return boxes[i * DrawList::kFloatsPerInstance + 19]; };
+        auto surface = [&](int i) { return boxes[i * DrawList::kFloatsPerInstance + 22]; };
+        EXPECT_EQ(red(0) < red(1), c.frontDarker) << c.front;
+        EXPECT_FLOAT_EQ(surface(2), c.windscreen) << c.front;
+    }
 }
 
 }  // namespace
