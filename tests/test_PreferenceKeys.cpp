@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "engine/Log.h"
 #include "prefs/PreferenceStore.h"
 
 namespace bl {
@@ -41,6 +44,31 @@ TEST(PreferenceKeys, EveryMoneyMovementSaturatesAtTheLimitsAndIsExactInside) {
         EXPECT_EQ(readPref(PrefKey::money), c.after);
     }
     PreferenceStore::setCurrent(nullptr);
+}
+
+TEST(PreferenceKeys, AStoredQualityOutOfRangeIsRefusedAndReadAsAutomatic) {
+    std::vector<std::string> errors;
+    Log::setSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    struct Case {
+        int32_t stored;
+        int32_t choice;
+        bool refused;
+    };
+    for (const Case& c :
+         {Case{0, 0, false}, Case{1, 1, false}, Case{2, 2, false}, Case{3, 3, false},
+          Case{4, 0, true}, Case{-1, 0, true}, Case{kMin, 0, true}, Case{kMax, 0, true}}) {
+        SCOPED_TRACE(c.stored);
+        errors.clear();
+        EXPECT_EQ(qualityChoice(c.stored), c.choice);
+        ASSERT_EQ(errors.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(errors[0], "Stored graphics quality " + std::to_string(c.stored) +
+                                     " is out of range (0 to 3); automatic quality is used");
+        }
+    }
+    Log::setSink(nullptr);
 }
 
 }  // namespace

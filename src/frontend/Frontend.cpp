@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
+#include "frontend/QualityPreference.h"
 #include "frontend/RealTimePace.h"
 #include "prefs/PreferenceStore.h"
 #include "prefs/UserPaths.h"
@@ -186,8 +187,9 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         return 1;
     }
 
-    // A player's game picks its quality from how fast this machine draws the first frames.
-    window->renderer().setQualityFromFrameTimes(true);
+    // A player's game draws at the quality chosen in the settings, automatic by default: picked
+    // from how fast this machine draws the first frames.
+    QualityPreference quality;
     EventTranslator events;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -221,6 +223,7 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         // A stall (a dragged window, a debugger) is not a leap of game time.
         double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
         last = now;
+        quality.follow(app.store(), window->renderer());
         if (play.autoplay) autoplay.beforeFrame(*app.world(), dt);
         app.world()->step(dt);
         window->hear(*app.world());

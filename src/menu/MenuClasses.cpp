@@ -5,6 +5,7 @@
 #include "menu/LevelsController.h"
 #include "menu/Mainmenu.h"
 #include "menu/PlayerSelectionController.h"
+#include "menu/QualityChoice.h"
 
 namespace bl {
 
@@ -14,6 +15,7 @@ void registerMenuClasses(Registry& registry) {
     PlayerSelectionController::registerClass(registry);
     LevelsController::registerClass(registry);
     LevelDoneMark::registerClass(registry);
+    QualityChoice::registerClass(registry);
 }
 
 }  // namespace bl

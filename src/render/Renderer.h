@@ -56,7 +56,11 @@ public:
     Quality quality() const { return quality_; }
     // Whether the quality is chosen from the time the first frames of the 3D view take (a
     // player's game; never a scripted one, whose pictures must not depend on the machine).
-    void setQualityFromFrameTimes(bool on) { measuring_ = on; }
+    // Turned on, the timing starts afresh.
+    void setQualityFromFrameTimes(bool on) {
+        if (on && !measuring_) frameTimes_.clear();
+        measuring_ = on;
+    }
     // The samples per pixel a multisampled view gets here (0: the context has none).
     int msaaSamples() const { return maxSamples_; }
 

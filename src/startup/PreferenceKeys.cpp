@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
+#include "engine/Log.h"
 #include "prefs/PreferenceStore.h"
 
 namespace bl {
@@ -13,6 +15,13 @@ int32_t readPref(std::string_view key) {
 
 void writePref(std::string_view key, int32_t value) {
     PreferenceStore::current().setInt(key, value);
+}
+
+int32_t qualityChoice(int32_t stored) {
+    if (stored >= QualityValue::automatic && stored <= QualityValue::high) return stored;
+    Log::error("Stored graphics quality " + std::to_string(stored) +
+               " is out of range (0 to 3); automatic quality is used");
+    return QualityValue::automatic;
 }
 
 int32_t changeMoney(int64_t delta) {

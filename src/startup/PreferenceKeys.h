@@ -23,6 +23,8 @@ inline constexpr std::string_view sound = "gamesound";
 // Driving controls: 0 and 3 steering wheel, 1 and 2 touch buttons. The menu writes 0 / 1 and
 // applies 2 / 3; a level writes 2 / 3 and applies 0 / 1.
 inline constexpr std::string_view controlMode = "MobileControl";
+// How well the 3D view is drawn, as the player chose it in the settings (QualityValue).
+inline constexpr std::string_view quality = "GraphicsQuality";
 }  // namespace PrefKey
 
 namespace ControlModeValue {
@@ -31,6 +33,19 @@ inline constexpr int32_t menuTouch = 1;
 inline constexpr int32_t levelTouch = 2;
 inline constexpr int32_t levelSteering = 3;
 }  // namespace ControlModeValue
+
+// The graphics quality: automatic (picked from how fast this machine draws the first frames),
+// or the player's fixed low, medium or high.
+namespace QualityValue {
+inline constexpr int32_t automatic = 0;
+inline constexpr int32_t low = 1;
+inline constexpr int32_t medium = 2;
+inline constexpr int32_t high = 3;
+}  // namespace QualityValue
+
+// A stored graphics quality as a choice: a value out of range (written by hand, or by a later
+// version of the game) is refused with an error line and read as automatic.
+int32_t qualityChoice(int32_t stored);
 
 // Reads a key of the current preference store (0 when absent).
 int32_t readPref(std::string_view key);
