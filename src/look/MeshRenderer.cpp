@@ -14,7 +14,8 @@ void MeshRenderer::registerClass(Registry& r) {
                                    {"Road", Surface::Road},
                                    {"Emissive", Surface::Emissive},
                                    {"Paint", Surface::Paint},
-                                   {"Glass", Surface::Glass}});
+                                   {"Glass", Surface::Glass},
+                                   {"Floor", Surface::Floor}});
     r.addClass<MeshRenderer>("MeshRenderer")
         .field("shape", &MeshRenderer::shape)
         .field("model", &MeshRenderer::model)

@@ -15,8 +15,8 @@ enum class MeshShape : uint8_t { Box, Cylinder, Cone, Wedge, Plane, Capsule };
 
 // How the shaders paint a part: plain colour, a building's facade (windows, shop fronts, doors,
 // roof), a road's asphalt and markings, a lamp that shines whatever the light, a car's glossy
-// paint, or glass that mirrors the sky.
-enum class Surface : uint8_t { Plain, Building, Road, Emissive, Paint, Glass };
+// paint, glass that mirrors the sky, or a polished floor that mirrors what stands on it.
+enum class Surface : uint8_t { Plain, Building, Road, Emissive, Paint, Glass, Floor };
 
 // What is drawn of an object: a primitive of a size and colour, or a named model from
 // data/models/ (a list of such parts). Data only: the renderer reads it after each frame.

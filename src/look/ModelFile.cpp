@@ -66,9 +66,9 @@ bool readPart(const json& j, ModelPart& part, std::string& error) {
         {"Cone", MeshShape::Cone},   {"Wedge", MeshShape::Wedge},
         {"Plane", MeshShape::Plane}, {"Capsule", MeshShape::Capsule}};
     static const std::vector<std::pair<const char*, Surface>> surfaces = {
-        {"Plain", Surface::Plain}, {"Building", Surface::Building},
-        {"Road", Surface::Road},   {"Emissive", Surface::Emissive},
-        {"Paint", Surface::Paint}, {"Glass", Surface::Glass}};
+        {"Plain", Surface::Plain},       {"Building", Surface::Building}, {"Road", Surface::Road},
+        {"Emissive", Surface::Emissive}, {"Paint", Surface::Paint},       {"Glass", Surface::Glass},
+        {"Floor", Surface::Floor}};
     if (!j.is_object()) {
         error = "a part must be an object";
         return false;

@@ -58,6 +58,9 @@ struct DrawList {
     Vec3 groundColour{0.4f, 0.6f, 0.3f};
     ColourGrade grade;
     float lights = 0.0f;  // how much lit windows and lamps glow (evening, night)
+    // A polished floor in view mirrors what stands on it: the height of its top.
+    bool mirror = false;
+    float mirrorHeight = 0.0f;
 
     std::array<std::vector<float>, kPrimitiveCount> instances;
     // Pools of lamplight on the ground (planes, added to what is under them), when lights glow.
@@ -72,6 +75,7 @@ struct DrawList {
         for (auto& kind : particles) kind.clear();
         culled = 0;
         hasCamera = false;
+        mirror = false;
     }
     std::size_t instanceCount(int shape) const {
         return instances[static_cast<std::size_t>(shape)].size() / kFloatsPerInstance;

@@ -87,8 +87,18 @@ void Renderer::draw(World& world) {
     }
     if (!msaa && !view_.prepare(viewWidth, viewHeight, 0)) return;
     drawCalls_ = scene_.drawShadows(list_);
+    // What a polished floor mirrors, at half the view's size: blurred a little, as polish is.
+    GLuint reflection = 0;
+    if (list_.mirror && quality_ != Quality::Low) {
+        const int w = std::max(1, viewWidth / 2), h = std::max(1, viewHeight / 2);
+        if (reflection_.prepare(w, h, 0)) {
+            reflection_.bindForDrawing();
+            drawCalls_ += scene_.drawReflection(list_, w, h);
+            reflection = reflection_.texture();
+        }
+    }
     view_.bindForDrawing();
-    drawCalls_ += scene_.draw(list_, viewWidth, viewHeight);
+    drawCalls_ += scene_.draw(list_, viewWidth, viewHeight, reflection);
     drawCalls_ += particles_.draw(list_);
     view_.resolve();
     composite_.draw(view_, list_.grade, antialiasing_ != Antialiasing::None && !msaa, width,

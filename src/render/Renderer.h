@@ -50,7 +50,8 @@ public:
     void setShadows(int resolution) { scene_.setShadows(resolution, 70.0f); }
     // Shadows, edge smoothing and how far the view reaches, together: low (no shadows, no
     // smoothing, 60 % of the distance), medium (1024 texel shadows, FXAA, the whole distance),
-    // high (2048 texel shadows, multisampled where the context has it).
+    // high (2048 texel shadows, multisampled where the context has it). A polished floor
+    // mirrors what stands on it at medium and high.
     enum class Quality { Low, Medium, High };
     void setQuality(Quality quality);
     Quality quality() const { return quality_; }
@@ -75,6 +76,7 @@ private:
     SceneRenderer scene_;
     UiRenderer ui_;
     ViewTarget view_;
+    ViewTarget reflection_;  // what a polished floor mirrors
     ViewComposite composite_;
     ParticleRenderer particles_;
     DrawList list_;

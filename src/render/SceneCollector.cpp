@@ -43,7 +43,16 @@ struct Frustum {
         planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
         for (auto& p : planes) p /= glm::length(glm::vec3(p));
     }
+    // Above a mirroring floor, what the floor shows counts as seen too.
+    bool mirror = false;
+    float mirrorHeight = 0.0f;
+
     bool seesSphere(const Vec3& centre, float radius) const {
+        if (inside(centre, radius)) return true;
+        if (!mirror || centre.y + radius < mirrorHeight) return false;
+        return inside(Vec3(centre.x, 2.0f * mirrorHeight - centre.y, centre.z), radius);
+    }
+    bool inside(const Vec3& centre, float radius) const {
         for (const auto& p : planes)
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
         return true;
@@ -250,7 +259,11 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         out.fogStart = std::min(out.fogStart, 0.5f * out.fogEnd);
     }
     out.view = {position, forward, up, fov, std::max(aspect, 0.01f), nearClip, farClip};
-    const Frustum frustum(out.viewProjection);
+    Frustum frustum(out.viewProjection);
+    // The floor found in the last frame: what it mirrors is kept even when out of view.
+    frustum.mirror = mirror_ && position.y > mirrorHeight_;
+    frustum.mirrorHeight = mirrorHeight_;
+    mirror_ = false;
 
     world.findAll(typeid(MeshRenderer), meshes_);
     for (Component* c : meshes_) {
@@ -261,6 +274,12 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         const Quat turn = object.rotation();
         const Vec3 origin = object.position() + turn * mesh->offset;
         if (mesh->model.empty()) {
+            if (mesh->surface == Surface::Floor && !mirror_) {
+                // The first polished floor drawn mirrors: the top of its primitive.
+                mirror_ = true;
+                mirrorHeight_ =
+                    origin.y + (mesh->shape == MeshShape::Plane ? 0.0f : 0.5f * mesh->size.y);
+            }
             addInstance(out, frustum, mesh->shape, origin, turn, mesh->size, mesh->colour,
                         surfaceOf(mesh->surface));
             // A road gets a pavement on either side: one wider plane under it.
@@ -306,6 +325,8 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
             if (part.surface == Surface::Emissive) addGlow(out, frustum, at, part.colour);
         }
     }
+    out.mirror = mirror_ && position.y > mirrorHeight_;
+    out.mirrorHeight = mirrorHeight_;
     addSkidMarks(world, position, out);
     collectParticles(world, frustum, out);
 }

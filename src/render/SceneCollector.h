@@ -26,6 +26,8 @@ public:
 private:
     ModelLibrary& models_;
     float reach_ = 1.0f;
+    bool mirror_ = false;  // a polished floor was drawn, its top at mirrorHeight_
+    float mirrorHeight_ = 0.0f;
     PeoplePoser people_;
     // Kept between frames so the walk over the scene's meshes and cameras allocates nothing.
     std::vector<Component*> meshes_, cameras_, looks_;

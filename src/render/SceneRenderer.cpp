@@ -59,6 +59,11 @@ uniform float uLights;
 uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadow;
+// x: drawing the view a polished floor mirrors, y: the floor's height.
+uniform vec2 uMirror;
+// What the floor mirrors, drawn before: xy one over the view's size in pixels, z whether it is.
+uniform sampler2D uReflection;
+uniform vec3 uReflectionSize;
 out vec4 fragColour;
 // The view keeps half the light: the composite doubles it again (room above white).
 const float kViewEncode = 0.5;
@@ -70,6 +75,7 @@ const int kRoad = 2;
 const int kEmissive = 3;
 const int kPaint = 4;
 const int kGlass = 5;
+const int kFloor = 6;
 const int kPavement = 8;
 const int kGround = 9;
 const int kGlow = 10;
@@ -212,6 +218,15 @@ Paint crackedGlass(vec3 glass) {
                  vec3(0.0));
 }
 
+// A polished concrete floor: large slabs a little apart in tone, with thin dull joints.
+Paint polishedFloor(vec3 concrete) {
+    vec2 slab = vWorld.xz / 3.0;
+    vec2 f = fract(slab);
+    float joint = step(min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)), 0.012) * detail();
+    float tone = 0.95 + 0.08 * hash(floor(slab)) + 0.06 * (noise(vWorld.xz * 0.7) - 0.5);
+    return Paint(concrete * tone * (1.0 - 0.3 * joint), 0.85 * (1.0 - joint), 0.4, vec3(0.0));
+}
+
 // How much of the sun reaches here: four filtered looks into the shadow map for a soft edge,
 // fading out towards the end of the shadowed distance.
 float sunLight(vec3 n) {
@@ -228,6 +243,8 @@ float sunLight(vec3 n) {
 
 void main() {
     int surface = int(vColour.a + 0.5);
+    // Mirrored, only what stands above the floor shows, and not the floor itself.
+    if (uMirror.x > 0.5 && (surface == kFloor || vWorld.y < uMirror.y - 0.02)) discard;
     if (surface == kGlow) {
         // Added to what is under it: brightest under the lamp, gone at the rim.
         float r = length(vLocal.xz / (0.5 * vSize.xz));
@@ -244,6 +261,7 @@ void main() {
     else if (surface == kPaint) m = Paint(vColour.rgb, 1.0, 0.12, vec3(0.0));
     else if (surface == kGlass) m = Paint(vColour.rgb, 1.0, 0.6, vec3(0.0));
     else if (surface == kCrackedGlass) m = crackedGlass(vColour.rgb);
+    else if (surface == kFloor) m = polishedFloor(vColour.rgb);
     vec3 n = normalize(vNormal);
     vec3 lit = m.colour;
     if (surface != kEmissive) {
@@ -260,7 +278,10 @@ void main() {
             vec3 toEye = normalize(uEye - vWorld);
             float facing = max(dot(n, toEye), 0.0);
             float fresnel = m.mirror + (1.0 - m.mirror) * pow(1.0 - facing, 5.0) * 0.6;
-            lit = mix(lit, skyIn(reflect(-toEye, n)) * occlusion, fresnel * m.gloss);
+            vec3 mirrored = skyIn(reflect(-toEye, n));
+            if (surface == kFloor && uReflectionSize.z > 0.5)
+                mirrored = texture(uReflection, gl_FragCoord.xy * uReflectionSize.xy).rgb / kViewEncode;
+            lit = mix(lit, mirrored * occlusion, fresnel * m.gloss);
             vec3 halfway = normalize(toEye - uSunDirection);
             lit += uSunColour * (sun * m.gloss * 0.9 * pow(max(dot(n, halfway), 0.0), 60.0));
         }
@@ -464,6 +485,7 @@ bool SceneRenderer::init(const char* glslPrefix, std::string& error) {
     if (!depth_.build(glslPrefix, kDepthVertex, kDepthFragment, error)) return false;
     mesh_.use();
     glUniform1i(mesh_.uniform("uShadowMap"), 1);
+    glUniform1i(mesh_.uniform("uReflection"), 2);
     for (int shape = 0; shape < kPrimitiveCount; ++shape)
         makeBatch(batches_[static_cast<std::size_t>(shape)], static_cast<MeshShape>(shape));
     makeBatch(ground_, MeshShape::Plane);
@@ -501,7 +523,67 @@ void SceneRenderer::setLookUniforms(const DrawList& list) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-int SceneRenderer::draw(const DrawList& list, int width, int height) {
+int SceneRenderer::drawParts(const DrawList& list) {
+    int calls = 0;
+    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
+        const auto& data = list.instances[static_cast<std::size_t>(shape)];
+        if (data.empty()) continue;
+        Batch& batch = batches_[static_cast<std::size_t>(shape)];
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
+        upload(data);
+        // Planes are seen from below too (a ramp's underside): no culling for them.
+        if (static_cast<MeshShape>(shape) == MeshShape::Plane)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
+                              static_cast<GLsizei>(list.instanceCount(shape)));
+        ++calls;
+    }
+    return calls;
+}
+
+int SceneRenderer::drawReflection(const DrawList& list, int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.5f * list.skyHorizon.x, 0.5f * list.skyHorizon.y, 0.5f * list.skyHorizon.z,
+                 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!list.hasCamera || !list.mirror) return 0;
+    mesh_.use();
+    setLookUniforms(list);
+    // The world turned upside down about the floor's top, seen from the eye's mirror image:
+    // its light and shadows stay where they are.
+    glm::mat4 flip(1.0f);
+    flip[1][1] = -1.0f;
+    flip[3][1] = 2.0f * list.mirrorHeight;
+    const glm::mat4 mirrored = list.viewProjection * flip;
+    glUniformMatrix4fv(mesh_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(mirrored));
+    setVec3(mesh_, "uEye", Vec3(list.eye.x, 2.0f * list.mirrorHeight - list.eye.y, list.eye.z));
+    glUniform2f(mesh_.uniform("uMirror"), 1.0f, list.mirrorHeight);
+    glUniform3f(mesh_.uniform("uReflectionSize"), 0.0f, 0.0f, 0.0f);
+    // Shadows would hardly show in a blurred mirror image: not looked up there.
+    glUniform3f(mesh_.uniform("uShadow"), 0.0f, 0.0f, 0.0f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glCullFace(GL_BACK);
+    // A mirror image winds the other way round.
+    glFrontFace(GL_CCW);
+    const int calls = drawParts(list);
+    glUniform2f(mesh_.uniform("uMirror"), 0.0f, 0.0f);
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    return calls;
+}
+
+int SceneRenderer::draw(const DrawList& list, int width, int height, GLuint reflection) {
     int calls = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
@@ -530,6 +612,12 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
 
     mesh_.use();
     setLookUniforms(list);
+    glUniform2f(mesh_.uniform("uMirror"), 0.0f, 0.0f);
+    glUniform3f(mesh_.uniform("uReflectionSize"), 1.0f / static_cast<float>(std::max(width, 1)),
+                1.0f / static_cast<float>(std::max(height, 1)), reflection ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, reflection);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The game's axes are left-handed: a face turned towards the eye winds clockwise.
@@ -572,22 +660,7 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
-        const auto& data = list.instances[static_cast<std::size_t>(shape)];
-        if (data.empty()) continue;
-        Batch& batch = batches_[static_cast<std::size_t>(shape)];
-        glBindVertexArray(batch.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
-        upload(data);
-        // Planes are seen from below too (a ramp's underside): no culling for them.
-        if (static_cast<MeshShape>(shape) == MeshShape::Plane)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
-                              static_cast<GLsizei>(list.instanceCount(shape)));
-        ++calls;
-    }
+    calls += drawParts(list);
     if (!list.glows.empty()) {
         Batch& batch = batches_[static_cast<std::size_t>(MeshShape::Plane)];
         glBindVertexArray(batch.vao);
@@ -608,6 +681,8 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     return calls;

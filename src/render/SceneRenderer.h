@@ -27,8 +27,12 @@ public:
     void setShadows(int resolution, float distance);
     // Draws the sun's view of the list into the shadow map (before draw()); the draw calls.
     int drawShadows(const DrawList& list);
-    // Draws into the bound framebuffer of `width` x `height` pixels; the draw calls it made.
-    int draw(const DrawList& list, int width, int height);
+    // Draws what the list's polished floor mirrors into the bound framebuffer of `width` x
+    // `height` pixels (before draw()); the draw calls it made.
+    int drawReflection(const DrawList& list, int width, int height);
+    // Draws into the bound framebuffer of `width` x `height` pixels, the floor mirroring the
+    // texture `reflection` (0: the sky); the draw calls it made.
+    int draw(const DrawList& list, int width, int height, GLuint reflection = 0);
 
 private:
     struct Batch {
@@ -37,6 +41,8 @@ private:
     };
     void makeBatch(Batch& batch, MeshShape shape);
     void setLookUniforms(const DrawList& list);
+    // One instanced draw per primitive that has parts; the draw calls.
+    int drawParts(const DrawList& list);
     // Writes this frame's instances into the bound array buffer.
     static void upload(const std::vector<float>& data);
 

@@ -118,6 +118,44 @@ TEST_F(SceneCollectorTest, AModelIsItsPartsAndAMissingOneAMagentaBoxSaidOnce) {
     EXPECT_EQ(last[22], static_cast<float>(Surface::Emissive));
 }
 
+TEST_F(SceneCollectorTest, APolishedFloorMirrorsWhatStandsAboveItEvenOutOfView) {
+    // The eye 2 m up, looking 20 degrees down: a lamp above the top of the view whose mirror
+    // image lies inside it.
+    camera_->object().setPosition(Vec3(0, 2, 0));
+    camera_->object().setEulerAngles(Vec3(20, 0, 0));
+    MeshRenderer& floor = addMesh("Floor", Vec3(0, 0.1f, 0));
+    floor.shape = MeshShape::Plane;
+    floor.size = Vec3(40, 1, 40);
+    floor.surface = Surface::Floor;
+    addMesh("Lamp", Vec3(0, 6, 10));
+    models = std::make_unique<ModelLibrary>(
+        dir_, [this](const std::string& line) { reports.push_back(line); });
+    SceneCollector collector(*models);
+    const auto boxes = [&] { return list.instanceCount(static_cast<int>(MeshShape::Box)); };
+    struct Frame {
+        bool floorOn;
+        bool mirror;
+        std::size_t boxes;
+    };
+    // The floor is found as the scene is walked, so what only it shows counts from the frame
+    // after it is first drawn.
+    for (const Frame& f : {Frame{false, false, 0}, Frame{true, true, 0}, Frame{true, true, 1},
+                           Frame{false, false, 1}, Frame{false, false, 0}}) {
+        floor.object().setActive(f.floorOn);
+        collector.collect(world, 16.0f / 9.0f, list);
+        EXPECT_EQ(list.mirror, f.mirror);
+        EXPECT_EQ(boxes(), f.boxes);
+        if (f.mirror) {
+            EXPECT_FLOAT_EQ(list.mirrorHeight, 0.1f);
+        }
+    }
+    // An eye below the floor sees no mirror in it.
+    floor.object().setActive(true);
+    camera_->object().setPosition(Vec3(0, -1, 0));
+    collector.collect(world, 16.0f / 9.0f, list);
+    EXPECT_FALSE(list.mirror);
+}
+
 TEST_F(SceneCollectorTest, AnActiveLevelsOwnLookTakesOverFromTheScenes) {
     SceneObject& root = world.createObject("Look");
     root.addComponent<SceneLook>()->exposure = 1.2f;
