@@ -164,11 +164,11 @@ async function main() {
       fail('the first back left the page');
     if (await page.evaluate(() => Module.backGuarded()))
       fail('paused, the page still holds the back');
-    await page.screenshot({ path: path.join(outDir, 'back_paused.png') });
     if (consoleLines.lines.some((l) => /^\[info\] Intersitial ad opened$/.test(l))) {
       await tap(page, 1220, 60);  // the pause's interstitial
       await consoleLines.waitFor(/^\[info\] intersitial ad closed$/);
     }
+    await page.screenshot({ path: path.join(outDir, 'back_paused.png') });
     await page.keyboard.press('Escape');  // the pause panel's resume
     await page.keyboard.press('ArrowUp');  // and on: a gesture of the player's
     await page.waitForFunction(() => Module.backGuarded(), { timeout: kTimeoutMs });
