@@ -159,15 +159,13 @@ async function main() {
     consoleLines.clear();
     await page.evaluate(() => history.back());
     await consoleLines.waitFor(/^\[page\] back: paused$/);
-    await pause(1000);
+    await consoleLines.waitFor(/^\[info\] Intersitial ad opened$/);  // the pause's own
     if (!(await page.evaluate(() => window.bluelightStayed === true)))
       fail('the first back left the page');
     if (await page.evaluate(() => Module.backGuarded()))
       fail('paused, the page still holds the back');
-    if (consoleLines.lines.some((l) => /^\[info\] Intersitial ad opened$/.test(l))) {
-      await tap(page, 1220, 60);  // the pause's interstitial
-      await consoleLines.waitFor(/^\[info\] intersitial ad closed$/);
-    }
+    await tap(page, 1220, 60);
+    await consoleLines.waitFor(/^\[info\] intersitial ad closed$/);
     await page.screenshot({ path: path.join(outDir, 'back_paused.png') });
     await page.keyboard.press('Escape');  // the pause panel's resume
     await page.keyboard.press('ArrowUp');  // and on: a gesture of the player's
