@@ -62,6 +62,8 @@ public:
         if (on && !measuring_) frameTimes_.clear();
         measuring_ = on;
     }
+    // Still timing the first frames for that choice (at the full view scale).
+    bool choosingQuality() const { return measuring_; }
     // The samples per pixel a multisampled view gets here (0: the context has none).
     int msaaSamples() const { return maxSamples_; }
 
