@@ -94,10 +94,12 @@ void Renderer::draw(World& world) {
     }
     if (!msaa && !view_.prepare(viewWidth, viewHeight, 0)) return;
     drawCalls_ = scene_.drawShadows(list_);
-    // What a polished floor mirrors, at half the view's size: blurred a little, as polish is.
+    // What a polished floor mirrors, at a half (high quality) or a third of the view's size:
+    // blurred a little, as polish is.
     GLuint reflection = 0;
     if (list_.mirror && quality_ != Quality::Low) {
-        const int w = std::max(1, viewWidth / 2), h = std::max(1, viewHeight / 2);
+        const int share = quality_ == Quality::High ? 2 : 3;
+        const int w = std::max(1, viewWidth / share), h = std::max(1, viewHeight / share);
         if (reflection_.prepare(w, h, 0)) {
             reflection_.bindForDrawing();
             drawCalls_ += scene_.drawReflection(list_, w, h);
