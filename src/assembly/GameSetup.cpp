@@ -21,6 +21,7 @@
 #include "shooter/ShooterClasses.h"
 #include "standins/StandIns.h"
 #include "startup/StartupClasses.h"
+#include "ui/NoticeStack.h"
 #include "ui/RectTransform.h"
 #include "ui/TimedNotice.h"
 #include "ui/Widgets.h"
@@ -39,6 +40,7 @@ void registerGameClasses(Registry& registry) {
     Timeline::registerClass(registry);
     HiddenInCutscenes::registerClass(registry);
     TimedNotice::registerClass(registry);
+    NoticeStack::registerClass(registry);
     AlsoShows::registerClass(registry);
     AudioSource::registerClass(registry);
     RigidBody::registerClass(registry);
