@@ -11,6 +11,7 @@
 #include "generators/LevelEdge.h"
 #include "generators/PropRow.h"
 #include "generators/StandBeside.h"
+#include "hud/DamageVignette.h"
 #include "hud/GuideMarker.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
@@ -53,6 +54,7 @@ void registerGameClasses(Registry& registry) {
     KnockableProp::registerClass(registry);
     LevelEdge::registerClass(registry);
     GuideMarker::registerClass(registry);
+    DamageVignette::registerClass(registry);
     StandBeside::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);
