@@ -47,6 +47,7 @@ private:
     Batch ground_{};
     GLuint emptyVao_ = 0;
     std::vector<float> groundInstance_;
+    std::vector<float> casterScratch_;  // a shape's seen parts and its casters from beside the view
     GLuint shadowTexture_ = 0, shadowFbo_ = 0;
     int shadowResolution_ = 0, shadowMapSize_ = 0;
     float shadowDistance_ = 70.0f;
