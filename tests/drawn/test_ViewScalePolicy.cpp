@@ -93,6 +93,7 @@ TEST(ViewScalePolicyTest, ASlowDeviceIsReadWithinSeconds) {
         Device device;
         double withinSeconds;
     } cases[] = {
+        {"2 frames a second", {0.100, 0.130}, 6.0},
         {"7 frames a second", {0.010, 0.045}, 3.0},
         {"25 frames a second", {0.010, 0.010}, 2.5},
     };
