@@ -53,9 +53,9 @@ void Renderer::setQuality(Quality quality) {
 // or fewer where they are slow (a phone's canvas in a software renderer), so that the choice
 // comes within seconds. A machine that takes over 40 ms a frame gets low quality, one under
 // 14 ms high, the rest medium.
-// Longer frames are a load or a hidden window, not the drawing; a slow device's frames (a
+// Longer frames are a hidden window, not the drawing; a slow device's frames (a
 // third of a second and more on a phone's canvas in software) are what the choice is for.
-constexpr double kLongestTimed = 1.0;
+constexpr double kLongestTimed = 4.0;
 
 void Renderer::measureFrame() {
     const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
