@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/SceneObject.h"
+#include "fx/FallenBodies.h"
 #include "look/MeshRenderer.h"
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
@@ -158,6 +159,13 @@ const std::vector<ModelPart>* PeoplePoser::pose(const MeshRenderer& mesh, double
             return now - entry.second.seenAt > kForget || now < entry.second.seenAt;
         });
     }
+    return &parts_;
+}
+
+const std::vector<ModelPart>* PeoplePoser::poseFallen(const FallenBody& body, double now) {
+    const Figure* shape = figure(body.model);
+    if (!shape) return nullptr;
+    shape->place(clip(clips_, Fall).sample(std::max(now - body.fellAt, 0.0)), parts_);
     return &parts_;
 }
 

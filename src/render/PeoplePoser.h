@@ -16,6 +16,7 @@ namespace bl {
 class MeshRenderer;
 class ModelLibrary;
 class SceneObject;
+struct FallenBody;
 
 // Draws people as jointed figures (data/figures/<model>.json) posed by what they are doing:
 // standing, walking or running at the speed they move, aiming and firing with the recoil of
@@ -30,6 +31,9 @@ public:
     // The parts of `mesh`'s figure, posed for game time `now`, in the model's own axes; null
     // when its model has no figure (it draws as its model does).
     const std::vector<ModelPart>* pose(const MeshRenderer& mesh, double now);
+    // The parts of a fallen fighter's figure, falling and then lying, for game time `now`;
+    // null when its model has no figure.
+    const std::vector<ModelPart>* poseFallen(const FallenBody& body, double now);
 
 private:
     // What is remembered of one person between frames.
