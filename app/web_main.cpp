@@ -3,7 +3,9 @@
 // IndexedDB store (mounted by the page's script before main), its data in the packed data.
 // Where WebGL 2 cannot be had, the page says so over everything and the game does not run. Its
 // sound is the desktop's mixer on the browser's audio context, heard from the first tap; the
-// device's lean reaches the input queue from the browser's orientation events.
+// device's lean reaches the input queue from the browser's orientation events. The 3D view is
+// drawn at a share of the canvas that holds the frame rate (the UI always at the device's full
+// pixels), and the browser's back gesture in a level pauses it.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -22,10 +24,12 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "frontend/BackGesture.h"
 #include "frontend/EventTranslator.h"
 #include "frontend/Frontend.h"
 #include "frontend/GameWindow.h"
 #include "frontend/PageBackground.h"
+#include "frontend/ViewScalePolicy.h"
 #include "prefs/PreferenceStore.h"
 #include "prefs/UserPaths.h"
 #include "render/SpritePictures.h"
@@ -77,6 +81,10 @@ struct Page {
     double cssWidth = 1280, cssHeight = 720;
     bool soundsMade = false;
     bool tiltSeen = false;
+    bl::ViewScalePolicy viewScale;
+    float shownScale = 0;
+    bool qualityShown = false;
+    bool backPauses = false;  // what the page was last told
 };
 Page* page = nullptr;
 
@@ -159,6 +167,58 @@ void backgroundChanged(bl::PageBackground::Change change) {
     soundAway(away);
 }
 
+// The 3D view's share of the canvas, from the time the last frame took, once the quality is
+// chosen (which times frames of the whole canvas); the page's script and its speed test read
+// both.
+// clang-format off
+EM_JS(void, showViewScale, (double scale, int quality), {
+    Module.viewScale = scale;
+    Module.viewQuality = ['low', 'medium', 'high'][quality];
+});
+// clang-format on
+void followFrameRate(double frameSeconds) {
+    bl::Renderer& renderer = page->window->renderer();
+    if (renderer.choosingQuality()) return;
+    int width = 0, height = 0;
+    page->window->window().drawableSize(width, height);
+    renderer.setViewScale(page->viewScale.frame(frameSeconds, width, height));
+    if (renderer.viewScale() == page->shownScale && page->qualityShown) return;
+    page->shownScale = renderer.viewScale();
+    if (!page->qualityShown) {
+        page->qualityShown = true;
+        const char* names[] = {"low", "medium", "high"};
+        std::cout << "[page] quality " << names[static_cast<int>(renderer.quality())]
+                  << " for this device\n";
+    }
+    showViewScale(page->shownScale, static_cast<int>(renderer.quality()));
+}
+
+// The browser's back gesture: the page's script has taken it (popstate) and asks the game to
+// pause where it would pause for Escape. The script keeps a history entry of its own while a
+// back would pause, so that the first back never leaves the page.
+// clang-format off
+EM_JS(int, takeBackAsked, (), {
+    var asked = Module.backAsked ? 1 : 0;
+    Module.backAsked = false;
+    return asked;
+});
+EM_JS(void, tellBackPauses, (bool pauses), {
+    if (Module.onBackPauses) Module.onBackPauses(pauses);
+});
+// clang-format on
+void answerBack() {
+    bl::World& world = *page->app->world();
+    const bool inLevel = world.sceneName() == "Gameplay";
+    if (takeBackAsked() != 0) {
+        const bool paused = inLevel && bl::BackGesture::press(world);
+        std::cout << (paused ? "[page] back: paused\n" : "[page] back: nothing to pause\n");
+    }
+    const bool pauses = inLevel && bl::BackGesture::pauses(world);
+    if (pauses == page->backPauses) return;
+    page->backPauses = pauses;
+    tellBackPauses(pauses);
+}
+
 void frame() {
     makeSoundsOnce();
     fitCanvas();
@@ -179,9 +239,12 @@ void frame() {
         const int w = static_cast<int>(page->cssWidth), h = static_cast<int>(page->cssHeight);
         while (SDL_PollEvent(&event)) page->events.translate(event, *page->app->world(), w, h);
     }
+    answerBack();
     const double nowMs = emscripten_get_now();
-    const double dt = std::clamp((nowMs - page->lastFrameMs) / 1000.0, 0.0, kLongestFrame);
+    const double frameSeconds = (nowMs - page->lastFrameMs) / 1000.0;
+    const double dt = std::clamp(frameSeconds, 0.0, kLongestFrame);
     page->lastFrameMs = nowMs;
+    followFrameRate(frameSeconds);
     bl::GameApp& app = *page->app;
     app.world()->step(dt);
     // For the page's test: a paused game steps no frame.
@@ -254,6 +317,8 @@ int main() {
         return 0;
     }
     page->window->renderer().adopt(std::move(firstScreen));
+    // A person plays here: the quality and the 3D view's resolution follow this device's speed.
+    page->window->renderer().setQualityFromFrameTimes(true);
     page->lastFrameMs = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_deviceorientation_callback(nullptr, EM_FALSE, oriented);

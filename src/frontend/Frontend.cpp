@@ -16,6 +16,7 @@
 #include "frontend/EventTranslator.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RealTimePace.h"
+#include "frontend/ViewScalePolicy.h"
 #include "prefs/PreferenceStore.h"
 #include "prefs/UserPaths.h"
 #include "recording/InputRecorder.h"
@@ -186,8 +187,13 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         return 1;
     }
 
-    // A player's game picks its quality from how fast this machine draws the first frames.
+    // A player's game picks its quality from how fast this machine draws the first frames, and
+    // then, in a large window, the 3D view's resolution from the frame rate (a script's run
+    // keeps both fixed, so that its pictures are the same on every machine).
     window->renderer().setQualityFromFrameTimes(true);
+    ViewScalePolicy::Options scaleOptions;
+    scaleOptions.minRows = 1080;  // a window up to full HD is always drawn whole
+    ViewScalePolicy viewScale(scaleOptions);
     EventTranslator events;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -218,9 +224,15 @@ int playInWindow(const std::string& dataDir, const PlayOptions& play) {
         }
         if (!playing) break;
         Uint64 now = SDL_GetPerformanceCounter();
+        const double frameSeconds = static_cast<double>(now - last) / frequency;
         // A stall (a dragged window, a debugger) is not a leap of game time.
-        double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
+        double dt = std::clamp(frameSeconds, 1e-4, 0.1);
         last = now;
+        if (!window->renderer().choosingQuality()) {
+            int pixelsWide = 0, pixelsHigh = 0;
+            window->window().drawableSize(pixelsWide, pixelsHigh);
+            window->renderer().setViewScale(viewScale.frame(frameSeconds, pixelsWide, pixelsHigh));
+        }
         if (play.autoplay) autoplay.beforeFrame(*app.world(), dt);
         app.world()->step(dt);
         window->hear(*app.world());

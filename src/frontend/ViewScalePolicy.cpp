@@ -28,18 +28,24 @@ float ViewScalePolicy::frame(double seconds, int width, int height) {
         height_ = height;
         scale_ = std::clamp(scale_, floorFor(height), 1.0f);
         times_.clear();
+        timed_ = 0;
     }
-    if (warmUp_ < options_.warmUpFrames) {
+    if (warmUp_ < options_.warmUpFrames && warmedUp_ < options_.warmUpSeconds) {
         ++warmUp_;
+        if (seconds > 0 && seconds <= options_.longestFrame) warmedUp_ += seconds;
         return scale_;
     }
     if (!(seconds > 0) || seconds > options_.longestFrame) return scale_;
     times_.push_back(seconds);
-    if (static_cast<int>(times_.size()) >= options_.windowFrames) {
+    timed_ += seconds;
+    const int frames = static_cast<int>(times_.size());
+    if (frames >= options_.windowFrames ||
+        (frames >= options_.leastFrames && timed_ >= options_.windowSeconds)) {
         auto middle = times_.begin() + static_cast<std::ptrdiff_t>(times_.size() / 2);
         std::nth_element(times_.begin(), middle, times_.end());
         const double median = *middle;
         times_.clear();
+        timed_ = 0;
         read(median, height);
     }
     return scale_;

@@ -49,8 +49,10 @@ void Renderer::setQuality(Quality quality) {
     }
 }
 
-// The first second or so of the 3D view (after a few frames of loading) is timed; a machine
-// that takes over 40 ms a frame gets low quality, one under 14 ms high, the rest medium.
+// The first second or so of the 3D view (after a few frames of loading) is timed: 60 frames,
+// or fewer where they are slow (a phone's canvas in a software renderer), so that the choice
+// comes within seconds. A machine that takes over 40 ms a frame gets low quality, one under
+// 14 ms high, the rest medium.
 void Renderer::measureFrame() {
     const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
@@ -58,11 +60,16 @@ void Renderer::measureFrame() {
     lastDraw_ = now;
     if (!measuring_ || !list_.hasCamera || since < 0 || since > 0.5) return;
     frameTimes_.push_back(since);
-    constexpr std::size_t kSkipped = 10, kTimed = 60;
-    if (frameTimes_.size() < kSkipped + kTimed) return;
+    constexpr std::size_t kSkipped = 10, kTimed = 60, kLeastTimed = 8;
+    constexpr double kTimedSeconds = 1.0;
+    if (frameTimes_.size() <= kSkipped) return;
     std::vector<double> timed(frameTimes_.begin() + kSkipped, frameTimes_.end());
-    std::nth_element(timed.begin(), timed.begin() + kTimed / 2, timed.end());
-    const double median = timed[kTimed / 2];
+    double seconds = 0;
+    for (double t : timed) seconds += t;
+    if (timed.size() < kTimed && (timed.size() < kLeastTimed || seconds < kTimedSeconds)) return;
+    const auto middle = timed.begin() + static_cast<std::ptrdiff_t>(timed.size() / 2);
+    std::nth_element(timed.begin(), middle, timed.end());
+    const double median = *middle;
     setQuality(median > 0.040 ? Quality::Low : median < 0.014 ? Quality::High : Quality::Medium);
     measuring_ = false;
     frameTimes_.clear();

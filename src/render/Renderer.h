@@ -57,6 +57,8 @@ public:
     // Whether the quality is chosen from the time the first frames of the 3D view take (a
     // player's game; never a scripted one, whose pictures must not depend on the machine).
     void setQualityFromFrameTimes(bool on) { measuring_ = on; }
+    // Still timing the first frames for that choice (at the full view scale).
+    bool choosingQuality() const { return measuring_; }
     // The samples per pixel a multisampled view gets here (0: the context has none).
     int msaaSamples() const { return maxSamples_; }
 

@@ -85,5 +85,31 @@ TEST(ViewScalePolicyTest, LongFramesAndResizesKeepTheCost) {
     EXPECT_NEAR(wider, std::max(settled / 2, policy.floorFor(1170 * 2)), 1e-4f);
 }
 
+// A device that draws a phone's canvas at a few frames a second is helped within seconds, not
+// after fifty of its slow frames; a quick one is read after its window of frames.
+TEST(ViewScalePolicyTest, ASlowDeviceIsReadWithinSeconds) {
+    const struct {
+        const char* name;
+        Device device;
+        double withinSeconds;
+    } cases[] = {
+        {"7 frames a second", {0.010, 0.045}, 3.0},
+        {"25 frames a second", {0.010, 0.010}, 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewScalePolicy policy;
+        double elapsed = 0;
+        float scale = 1;
+        while (scale == 1.0f && elapsed < 20) {
+            const double frame = c.device.frameTime(scale, 2532, 1170);
+            elapsed += frame;
+            scale = policy.frame(frame, 2532, 1170);
+        }
+        EXPECT_LT(scale, 1.0f);
+        EXPECT_LT(elapsed, c.withinSeconds);
+    }
+}
+
 }  // namespace
 }  // namespace bl

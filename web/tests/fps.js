@@ -2,8 +2,10 @@
 // main menu, and in a level driven with the engine on (level 4, the hills, unless told), each
 // measured in a viewport of WIDTH x HEIGHT CSS pixels at SCALE device pixels a pixel (a phone
 // held sideways: 844x390x3). Each figure is the page's own "[page] fps N, work M ms" line
-// (page.js: Module.measureFps), taken RUNS times; the median is printed last. The way there is
-// tapped in a 16:9 viewport, where the buttons are at their places on the 1280 x 720 canvas.
+// (page.js: Module.measureFps), taken RUNS times; the median is printed last. Each visit starts
+// at the measured size, where the page chooses its quality for the device as a phone's would;
+// the way to the level is tapped in a 16:9 viewport, where the buttons are at their places on
+// the 1280 x 720 canvas.
 //   node fps.js SITE_DIR [LEVEL] [WIDTHxHEIGHTxSCALE] [RUNS]      e.g. 4 844x390x3 5
 'use strict';
 const { pause, serve, launch, watchConsole, tap } = require('./browser');
@@ -16,17 +18,31 @@ const kMeasureMs = 5000;
 // Where the taps are made.
 const kTapViewport = { width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true,
                        isMobile: true, isLandscape: true };
+const kMeasured = { width, height, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
+                    isLandscape: width > height };
 // The page settles at the new size (and its resolution follows the frame time) first.
-const kSettleMs = 4000;
+const kSettleMs = 6000;
+
+// A visit at the measured size, until the page has chosen its quality from its first frames.
+async function visit(page, lines, url) {
+  await page.setViewport(kMeasured);
+  lines.clear();
+  await page.goto(url, { waitUntil: 'load' });
+  await lines.waitFor(/^\[scene\] Mainmenu$/);
+  await lines.waitFor(/^\[page\] quality \w+ for this device$/);
+  await page.setViewport(kTapViewport);
+  await pause(500);
+}
 
 async function measure(page, what, results) {
-  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true,
-                           isMobile: true, isLandscape: width > height });
+  await page.setViewport(kMeasured);
   await pause(kSettleMs);
   const { fps, workMs } = await page.evaluate((ms) => Module.measureFps(ms), kMeasureMs);
-  const viewScale = await page.evaluate(() => Module.viewScale || 1);
+  const view = await page.evaluate(() => ({ scale: Module.viewScale || 1,
+                                           quality: Module.viewQuality || 'not chosen' }));
   console.log(what + ': ' + fps.toFixed(1) + ' frames a second, ' + workMs.toFixed(1) +
-              ' ms of work a frame, 3D view at ' + viewScale.toFixed(2) + ' of the canvas');
+              ' ms of work a frame, 3D view at ' + view.scale.toFixed(2) + ' of the canvas, ' +
+              view.quality + ' quality');
   (results[what] = results[what] || []).push(fps);
   await page.setViewport(kTapViewport);
   await pause(500);
@@ -36,11 +52,9 @@ async function once(port, results) {
   const chromium = await launch();
   try {
     const page = await chromium.browser.newPage();
-    await page.setViewport(kTapViewport);
     const lines = watchConsole(page);
     const url = 'http://127.0.0.1:' + port + '/';
-    await page.goto(url, { waitUntil: 'load' });
-    await lines.waitFor(/^\[scene\] Mainmenu$/);
+    await visit(page, lines, url);
     await tap(page, 810, 480);  // the consent form's Consent
     await lines.waitFor(/^\[info\] Consent form Required$/);
     await measure(page, 'main menu', results);
@@ -53,9 +67,7 @@ async function once(port, results) {
                    'UnlockLevelGamePLay = 4\n');
       FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
     }), level);
-    lines.clear();
-    await page.goto(url, { waitUntil: 'load' });
-    await lines.waitFor(/^\[scene\] Mainmenu$/);
+    await visit(page, lines, url);
     await tap(page, 810, 480);
     await lines.waitFor(/^\[info\] Consent form Required$/);
     await tap(page, 640, 400);  // Play: the garage

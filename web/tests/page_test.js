@@ -3,7 +3,8 @@
 // canvas's pixel size and the turn-your-phone notice, reloads and checks that the preferences
 // came back from IndexedDB, answers the consent form (the first tap, which starts the sound)
 // and closes the interstitials by taps on their buttons on the way through the menus to a
-// level, leans the device, hides and shows the tab for the app-open ad and closes it.
+// level, leans the device, hides and shows the tab for the app-open ad and closes it, pauses the
+// level by the browser's back and turns the phone upright and back.
 // Screenshots go to OUT_DIR for a person to look at.
 //   node page_test.js SITE_DIR OUT_DIR
 'use strict';
@@ -149,6 +150,27 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, 'app_open.png') });
     await tap(page, 1220, 60);
     await consoleLines.waitFor(/^\[info\] App open ad full screen content closed\.$/);
+
+    // The browser's back in a level pauses it as Escape does, and the page stays: the first
+    // back takes the page's own history entry. Paused, there is none (a back there leaves);
+    // once the level plays on, the entry is back.
+    await page.waitForFunction(() => Module.backGuarded(), { timeout: kTimeoutMs });
+    await page.evaluate(() => { window.bluelightStayed = true; });
+    consoleLines.clear();
+    await page.evaluate(() => history.back());
+    await consoleLines.waitFor(/^\[page\] back: paused$/);
+    await consoleLines.waitFor(/^\[info\] Intersitial ad opened$/);  // the pause's own
+    if (!(await page.evaluate(() => window.bluelightStayed === true)))
+      fail('the first back left the page');
+    if (await page.evaluate(() => Module.backGuarded()))
+      fail('paused, the page still holds the back');
+    await tap(page, 1220, 60);
+    await consoleLines.waitFor(/^\[info\] intersitial ad closed$/);
+    await page.screenshot({ path: path.join(outDir, 'back_paused.png') });
+    await page.keyboard.press('Escape');  // the pause panel's resume
+    await page.keyboard.press('ArrowUp');  // and on: a gesture of the player's
+    await page.waitForFunction(() => Module.backGuarded(), { timeout: kTimeoutMs });
+    console.log('back: the level paused, the page stayed, and holds the back again');
 
     // Held upright mid-level, the page asks to turn the phone and the game pauses as for a
     // hidden tab: no frame runs behind the notice. Turned back, it goes on.
