@@ -152,6 +152,9 @@ void add(const std::string& name, const View& view, int stage, int width, int he
             run(state, view, stage, width, height, scale, antialiasing, shadows);
         })
         ->Unit(benchmark::kMillisecond)
+        // The software rasteriser's threads count too: on a busy machine the CPU column (all
+        // of the process's threads) says more of the renderer's cost than the wall clock.
+        ->MeasureProcessCPUTime()
         ->UseRealTime();
 }
 

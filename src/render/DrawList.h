@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <vector>
 
@@ -76,11 +78,17 @@ struct DrawList {
     std::size_t instanceCount(int shape) const {
         return instances[static_cast<std::size_t>(shape)].size() / kFloatsPerInstance;
     }
-    // The draws this list costs: the sky, the ground, and one per non-empty batch.
+    // The draws this list costs: the sky, the ground, and one per surface in each batch.
     int drawCalls() const {
         int calls = 1 + (hasCamera && ground ? 1 : 0);
         if (!hasCamera) return calls;
-        for (const auto& batch : instances) calls += batch.empty() ? 0 : 1;
+        for (const auto& batch : instances) {
+            std::uint64_t surfaces = 0;
+            for (std::size_t at = kFloatsPerInstance - 1; at < batch.size();
+                 at += kFloatsPerInstance)
+                surfaces |= std::uint64_t{1} << (static_cast<unsigned>(batch[at] + 0.5f) & 63u);
+            calls += std::popcount(surfaces);
+        }
         for (const auto& kind : particles) calls += kind.empty() ? 0 : 1;
         return calls + (glows.empty() ? 0 : 1);
     }

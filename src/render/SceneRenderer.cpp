@@ -1,6 +1,7 @@
 #include "render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -37,6 +38,10 @@ void main() {
     vColour = iColour;
     vSize = iSize;
     gl_Position = uViewProjection * world;
+#if ON_FAR_PLANE
+    // At the far plane's depth: drawn last, it fills only what nothing else covered.
+    gl_Position.z = gl_Position.w;
+#endif
 }
 )";
 
@@ -215,7 +220,7 @@ Paint crackedGlass(vec3 glass) {
 // How much of the sun reaches here: four filtered looks into the shadow map for a soft edge,
 // fading out towards the end of the shadowed distance.
 float sunLight(vec3 n) {
-    if (uShadow.x < 0.5) return 1.0;
+#if SHADOWS
     // Moved off the surface along its normal by a texel or so, against shadow acne.
     vec3 p = (uShadowMatrix * vec4(vWorld + n * uShadow.y * 1.5, 1.0)).xyz;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -224,10 +229,15 @@ float sunLight(vec3 n) {
                 texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0));
     float edge = max(abs(p.x - 0.5), abs(p.y - 0.5));
     return mix(0.25 * lit, 1.0, smoothstep(0.42, 0.5, edge));
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
-    int surface = int(vColour.a + 0.5);
+    // Built once per surface (SURFACE) and with or without shadows (SHADOWS): a software
+    // rasteriser runs every arm of a branch for every pixel, so each program keeps only its own.
+    const int surface = SURFACE;
     if (surface == kGlow) {
         // Added to what is under it: brightest under the lamp, gone at the rim.
         float r = length(vLocal.xz / (0.5 * vSize.xz));
@@ -426,6 +436,78 @@ int SceneRenderer::drawShadows(const DrawList& list) {
     return calls;
 }
 
+const std::vector<SceneRenderer::SurfaceRun>& SceneRenderer::sortBySurface(
+    const std::vector<float>& data) {
+    constexpr std::size_t kStride = DrawList::kFloatsPerInstance;
+    constexpr std::size_t kSurfaceAt = kStride - 1;
+    const std::size_t count = data.size() / kStride;
+    order_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) order_[i] = static_cast<std::uint32_t>(i);
+    auto surfaceOf = [&](std::uint32_t i) {
+        return static_cast<int>(std::lround(data[i * kStride + kSurfaceAt]));
+    };
+    // Stable: parts of one surface keep the order they were listed in.
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return surfaceOf(a) < surfaceOf(b); });
+    sorted_.resize(data.size());
+    runs_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t from = order_[i];
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from * kStride), kStride,
+                    sorted_.begin() + static_cast<std::ptrdiff_t>(i * kStride));
+        const int surface = surfaceOf(from);
+        if (runs_.empty() || runs_.back().surface != surface)
+            runs_.push_back({surface, static_cast<GLint>(i), 0});
+        ++runs_.back().count;
+    }
+    return runs_;
+}
+
+void SceneRenderer::pointInstancesAt(GLint first) {
+    constexpr GLsizei kStride = DrawList::kFloatsPerInstance * sizeof(float);
+    const std::size_t base = static_cast<std::size_t>(first) * static_cast<std::size_t>(kStride);
+    auto attribute = [&](GLuint location, GLint count, int offsetFloats) {
+        glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, kStride,
+                              reinterpret_cast<const void*>(
+                                  base + static_cast<std::size_t>(offsetFloats) * sizeof(float)));
+    };
+    for (GLuint column = 0; column < 4; ++column)
+        attribute(2 + column, 4, static_cast<int>(column) * 4);
+    attribute(6, 3, 16);
+    attribute(7, 4, 19);
+}
+
+GlProgram* SceneRenderer::meshProgram(int surface, bool shadows, std::string& error) {
+    const int key = surface * 2 + (shadows ? 1 : 0);
+    auto found = meshes_.find(key);
+    if (found != meshes_.end()) return found->second.program ? &*found->second.program : nullptr;
+    MeshVariant& variant = meshes_[key];
+    const std::string prefix = glslPrefix_ + "#define SURFACE " + std::to_string(surface) +
+                               "\n#define SHADOWS " + (shadows ? "1" : "0") +
+                               "\n#define ON_FAR_PLANE " + (surface == kGroundSurface ? "1" : "0") +
+                               "\n";
+    auto program = std::make_unique<GlProgram>();
+    if (!program->build(prefix.c_str(), kMeshVertex, kMeshFragment, error)) return nullptr;
+    program->use();
+    glUniform1i(program->uniform("uShadowMap"), 1);
+    variant.program = std::move(program);
+    return &*variant.program;
+}
+
+bool SceneRenderer::useMesh(int surface, const DrawList& list) {
+    std::string error;
+    GlProgram* program = meshProgram(surface, shadowsDrawn_, error);
+    // A program that does not build leaves its surface out rather than the whole picture.
+    if (!program) return false;
+    program->use();
+    MeshVariant& variant = meshes_[surface * 2 + (shadowsDrawn_ ? 1 : 0)];
+    if (variant.frame != frame_) {
+        setLookUniforms(*program, list);
+        variant.frame = frame_;
+    }
+    return true;
+}
+
 void SceneRenderer::makeBatch(Batch& batch, MeshShape shape) {
     std::vector<float> triangles = primitiveTriangles(shape);
     batch.vertexCount = static_cast<GLsizei>(triangles.size() / 6);
@@ -459,11 +541,12 @@ void SceneRenderer::makeBatch(Batch& batch, MeshShape shape) {
 }
 
 bool SceneRenderer::init(const char* glslPrefix, std::string& error) {
-    if (!mesh_.build(glslPrefix, kMeshVertex, kMeshFragment, error)) return false;
+    glslPrefix_ = glslPrefix;
+    // The plainest program at once, with and without shadows: a fault in the shared source
+    // is reported here rather than first seen mid-level.
+    if (!meshProgram(0, false, error) || !meshProgram(0, true, error)) return false;
     if (!sky_.build(glslPrefix, kSkyVertex, kSkyFragment, error)) return false;
     if (!depth_.build(glslPrefix, kDepthVertex, kDepthFragment, error)) return false;
-    mesh_.use();
-    glUniform1i(mesh_.uniform("uShadowMap"), 1);
     for (int shape = 0; shape < kPrimitiveCount; ++shape)
         makeBatch(batches_[static_cast<std::size_t>(shape)], static_cast<MeshShape>(shape));
     makeBatch(ground_, MeshShape::Plane);
@@ -477,24 +560,24 @@ void SceneRenderer::upload(const std::vector<float>& data) {
                  GL_STREAM_DRAW);
 }
 
-void SceneRenderer::setLookUniforms(const DrawList& list) {
-    glUniformMatrix4fv(mesh_.uniform("uViewProjection"), 1, GL_FALSE,
+void SceneRenderer::setLookUniforms(const GlProgram& mesh, const DrawList& list) {
+    glUniformMatrix4fv(mesh.uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(list.viewProjection));
-    setVec3(mesh_, "uSunDirection", list.sunDirection);
-    setVec3(mesh_, "uSunColour", list.sunColour);
-    setVec3(mesh_, "uAmbient", list.ambient);
-    setVec3(mesh_, "uFogColour", list.skyHorizon);
-    setVec3(mesh_, "uEye", list.eye);
-    glUniform2f(mesh_.uniform("uFog"), list.fogStart, list.fogEnd);
-    setVec3(mesh_, "uGroundColour", list.groundColour);
-    setVec3(mesh_, "uSkyTop", list.skyTop);
-    glUniform1f(mesh_.uniform("uLights"), list.lights);
+    setVec3(mesh, "uSunDirection", list.sunDirection);
+    setVec3(mesh, "uSunColour", list.sunColour);
+    setVec3(mesh, "uAmbient", list.ambient);
+    setVec3(mesh, "uFogColour", list.skyHorizon);
+    setVec3(mesh, "uEye", list.eye);
+    glUniform2f(mesh.uniform("uFog"), list.fogStart, list.fogEnd);
+    setVec3(mesh, "uGroundColour", list.groundColour);
+    setVec3(mesh, "uSkyTop", list.skyTop);
+    glUniform1f(mesh.uniform("uLights"), list.lights);
     // Shadow map coordinates in 0..1 rather than the sun's clip space.
     glm::mat4 toMap = glm::mat4(0.5f);
     toMap[3] = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
     toMap = toMap * shadowFit_.viewProjection;
-    glUniformMatrix4fv(mesh_.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(toMap));
-    glUniform3f(mesh_.uniform("uShadow"), shadowsDrawn_ ? 1.0f : 0.0f, shadowFit_.texelSize,
+    glUniformMatrix4fv(mesh.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(toMap));
+    glUniform3f(mesh.uniform("uShadow"), shadowsDrawn_ ? 1.0f : 0.0f, shadowFit_.texelSize,
                 shadowMapSize_ > 0 ? 1.0f / static_cast<float>(shadowMapSize_) : 0.0f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowTexture_ : 0);
@@ -528,16 +611,39 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
         return calls;
     }
 
-    mesh_.use();
-    setLookUniforms(list);
+    ++frame_;
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The game's axes are left-handed: a face turned towards the eye winds clockwise.
     glFrontFace(GL_CW);
 
-    // The ground: a plane under the eye as wide as the view reaches, drawn without depth so
-    // that roads and everything else lie on it without fighting it.
-    if (list.ground) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
+        const auto& data = list.instances[static_cast<std::size_t>(shape)];
+        if (data.empty()) continue;
+        Batch& batch = batches_[static_cast<std::size_t>(shape)];
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
+        const std::vector<SurfaceRun>& runs = sortBySurface(data);
+        upload(sorted_);
+        // Planes are seen from below too (a ramp's underside): no culling for them.
+        if (static_cast<MeshShape>(shape) == MeshShape::Plane)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        for (const SurfaceRun& run : runs) {
+            if (!useMesh(run.surface, list)) continue;
+            pointInstancesAt(run.first);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount, run.count);
+            ++calls;
+        }
+        pointInstancesAt(0);
+    }
+    // The ground: a plane under the eye as wide as the view reaches, under everything whatever
+    // its height (roads and pavements lie on it without fighting it). Drawn last at the far
+    // plane's depth, it shades only the pixels nothing else has covered.
+    if (list.ground && useMesh(kGroundSurface, list)) {
         float reach = 2.2f * list.farClip;
         groundInstance_ = {1,
                            0,
@@ -562,33 +668,17 @@ int SceneRenderer::draw(const DrawList& list, int width, int height) {
                            list.groundColour.y,
                            list.groundColour.z,
                            static_cast<float>(kGroundSurface)};
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
         glBindVertexArray(ground_.vao);
         glBindBuffer(GL_ARRAY_BUFFER, ground_.instances);
         upload(groundInstance_);
         glDrawArraysInstanced(GL_TRIANGLES, 0, ground_.vertexCount, 1);
+        glDepthFunc(GL_LESS);
         ++calls;
     }
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
-        const auto& data = list.instances[static_cast<std::size_t>(shape)];
-        if (data.empty()) continue;
-        Batch& batch = batches_[static_cast<std::size_t>(shape)];
-        glBindVertexArray(batch.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
-        upload(data);
-        // Planes are seen from below too (a ramp's underside): no culling for them.
-        if (static_cast<MeshShape>(shape) == MeshShape::Plane)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
-                              static_cast<GLsizei>(list.instanceCount(shape)));
-        ++calls;
-    }
-    if (!list.glows.empty()) {
+    if (!list.glows.empty() && useMesh(kGlowSurface, list)) {
         Batch& batch = batches_[static_cast<std::size_t>(MeshShape::Plane)];
         glBindVertexArray(batch.vao);
         glBindBuffer(GL_ARRAY_BUFFER, batch.instances);

@@ -3,7 +3,11 @@
 #include "render/Gl.h"
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "render/DrawList.h"
 #include "render/GlProgram.h"
@@ -12,7 +16,8 @@
 namespace bl {
 
 // Draws a DrawList with GL: the sky's gradient, the ground, then one instanced draw per
-// primitive. Lighting, fog, building windows and road markings are worked out in the shaders.
+// primitive and surface. Lighting, fog, building windows and road markings are worked out in the
+// shaders.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -35,18 +40,43 @@ private:
         GLuint vao = 0, vertices = 0, instances = 0;
         GLsizei vertexCount = 0;
     };
+    // A stretch of one batch's instances that share a surface: one draw.
+    struct SurfaceRun {
+        int surface;
+        GLint first;
+        GLsizei count;
+    };
     void makeBatch(Batch& batch, MeshShape shape);
-    void setLookUniforms(const DrawList& list);
+    // Copies `data` into sorted_ ordered by surface; the runs of it, one draw each.
+    const std::vector<SurfaceRun>& sortBySurface(const std::vector<float>& data);
+    // Points the bound batch's per-instance attributes at instance `first` of its buffer.
+    static void pointInstancesAt(GLint first);
+    void setLookUniforms(const GlProgram& mesh, const DrawList& list);
+    // The parts' program for one surface, built the first time it is asked for (nullptr and
+    // the compiler's words in `error` when it does not build).
+    GlProgram* meshProgram(int surface, bool shadows, std::string& error);
+    // Makes the surface's program current, with this frame's look; false when it cannot build.
+    bool useMesh(int surface, const DrawList& list);
     // Writes this frame's instances into the bound array buffer.
     static void upload(const std::vector<float>& data);
 
     void releaseShadowMap();
 
-    GlProgram mesh_, sky_, depth_;
+    struct MeshVariant {
+        std::unique_ptr<GlProgram> program;
+        int frame = -1;  // the frame whose look its uniforms hold
+    };
+    GlProgram sky_, depth_;
+    std::string glslPrefix_;
+    std::map<int, MeshVariant> meshes_;
+    int frame_ = 0;
     std::array<Batch, kPrimitiveCount> batches_{};
     Batch ground_{};
     GLuint emptyVao_ = 0;
     std::vector<float> groundInstance_;
+    std::vector<std::uint32_t> order_;
+    std::vector<float> sorted_;
+    std::vector<SurfaceRun> runs_;
     GLuint shadowTexture_ = 0, shadowFbo_ = 0;
     int shadowResolution_ = 0, shadowMapSize_ = 0;
     float shadowDistance_ = 70.0f;

@@ -22,7 +22,6 @@ const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uView;
 uniform vec2 uTexel;
-uniform float uFxaa;
 uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
@@ -34,14 +33,22 @@ const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 
 vec3 view(vec2 uv) { return texture(uView, uv).rgb * 2.0; }
 
+// The neighbours are read whole texels, unfiltered: a software rasteriser reads one texel far
+// faster than it filters four, and where the view fills the screen it is the same texel.
+float lumaAt(ivec2 p, ivec2 last) {
+    return dot(texelFetch(uView, clamp(p, ivec2(0), last), 0).rgb * 2.0, kLuma);
+}
+
 // Edges found from the luma of the four diagonal neighbours, blurred along their direction.
 vec3 smoothEdges(vec2 uv) {
     vec3 m = view(uv);
     float lm = dot(m, kLuma);
-    float nw = dot(view(uv + vec2(-1.0, -1.0) * uTexel), kLuma);
-    float ne = dot(view(uv + vec2(1.0, -1.0) * uTexel), kLuma);
-    float sw = dot(view(uv + vec2(-1.0, 1.0) * uTexel), kLuma);
-    float se = dot(view(uv + vec2(1.0, 1.0) * uTexel), kLuma);
+    ivec2 last = textureSize(uView, 0) - 1;
+    ivec2 at = ivec2(uv / uTexel);
+    float nw = lumaAt(at + ivec2(-1, -1), last);
+    float ne = lumaAt(at + ivec2(1, -1), last);
+    float sw = lumaAt(at + ivec2(-1, 1), last);
+    float se = lumaAt(at + ivec2(1, 1), last);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
     if (hi - lo < max(0.05, hi * 0.12)) return m;
@@ -64,7 +71,13 @@ vec3 toneMap(vec3 c) {
 }
 
 void main() {
-    vec3 c = uFxaa > 0.5 ? smoothEdges(vUv) : view(vUv);
+    // Built with and without the smoothing (FXAA): a software rasteriser would run it for
+    // every pixel even where a flag said no.
+#if FXAA
+    vec3 c = smoothEdges(vUv);
+#else
+    vec3 c = view(vUv);
+#endif
     c = toneMap(c * uExposure);
     c = mix(vec3(dot(c, kLuma)), c, uSaturation);
     c = (c - 0.5) * uContrast + 0.5;
@@ -81,38 +94,44 @@ ViewComposite::~ViewComposite() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
+bool ViewComposite::Pass::build(const std::string& prefix, std::string& error) {
+    if (!program.build(prefix.c_str(), kVertex, kFragment, error)) return false;
+    view = program.uniform("uView");
+    texel = program.uniform("uTexel");
+    exposure = program.uniform("uExposure");
+    contrast = program.uniform("uContrast");
+    saturation = program.uniform("uSaturation");
+    tint = program.uniform("uTint");
+    vignette = program.uniform("uVignette");
+    return true;
+}
+
 bool ViewComposite::init(const char* glslPrefix, std::string& error) {
-    if (!program_.build(glslPrefix, kVertex, kFragment, error)) return false;
-    view_ = program_.uniform("uView");
-    texel_ = program_.uniform("uTexel");
-    fxaa_ = program_.uniform("uFxaa");
-    exposure_ = program_.uniform("uExposure");
-    contrast_ = program_.uniform("uContrast");
-    saturation_ = program_.uniform("uSaturation");
-    tint_ = program_.uniform("uTint");
-    vignette_ = program_.uniform("uVignette");
+    if (!plain_.build(std::string(glslPrefix) + "#define FXAA 0\n", error) ||
+        !smoothed_.build(std::string(glslPrefix) + "#define FXAA 1\n", error))
+        return false;
     glGenVertexArrays(1, &emptyVao_);
     return true;
 }
 
 void ViewComposite::draw(const ViewTarget& view, const ColourGrade& grade, bool fxaa, int width,
                          int height) {
+    const Pass& pass = fxaa ? smoothed_ : plain_;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    program_.use();
+    pass.program.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, view.texture());
-    glUniform1i(view_, 0);
-    glUniform2f(texel_, 1.0f / static_cast<float>(view.width()),
+    glUniform1i(pass.view, 0);
+    glUniform2f(pass.texel, 1.0f / static_cast<float>(view.width()),
                 1.0f / static_cast<float>(view.height()));
-    glUniform1f(fxaa_, fxaa ? 1.0f : 0.0f);
-    glUniform1f(exposure_, grade.exposure);
-    glUniform1f(contrast_, grade.contrast);
-    glUniform1f(saturation_, grade.saturation);
-    glUniform3f(tint_, grade.tint.x, grade.tint.y, grade.tint.z);
-    glUniform1f(vignette_, grade.vignette);
+    glUniform1f(pass.exposure, grade.exposure);
+    glUniform1f(pass.contrast, grade.contrast);
+    glUniform1f(pass.saturation, grade.saturation);
+    glUniform3f(pass.tint, grade.tint.x, grade.tint.y, grade.tint.z);
+    glUniform1f(pass.vignette, grade.vignette);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -24,10 +24,14 @@ public:
     void draw(const ViewTarget& view, const ColourGrade& grade, bool fxaa, int width, int height);
 
 private:
-    GlProgram program_;
+    struct Pass {
+        GlProgram program;
+        GLint view = -1, texel = -1, exposure = -1, contrast = -1, saturation = -1, tint = -1,
+              vignette = -1;
+        bool build(const std::string& prefix, std::string& error);
+    };
+    Pass plain_, smoothed_;
     GLuint emptyVao_ = 0;
-    GLint view_ = -1, texel_ = -1, fxaa_ = -1, exposure_ = -1, contrast_ = -1, saturation_ = -1,
-          tint_ = -1, vignette_ = -1;
 };
 
 }  // namespace bl

@@ -65,7 +65,9 @@ protected:
 };
 
 TEST_F(SceneCollectorTest, DrawsWhatTheCameraSeesInOneBatchPerShape) {
-    for (int i = 0; i < 50; ++i) addMesh("Ahead" + std::to_string(i), Vec3(i % 5, 0, 10 + i));
+    std::vector<MeshRenderer*> ahead;
+    for (int i = 0; i < 50; ++i)
+        ahead.push_back(&addMesh("Ahead" + std::to_string(i), Vec3(i % 5, 0, 10 + i)));
     addMesh("Behind", Vec3(0, 0, -20));
     addMesh("Far", Vec3(0, 0, camera_->farClip + 50));
     addMesh("Off", Vec3(0, 0, 15)).object().setActive(false);
@@ -75,6 +77,10 @@ TEST_F(SceneCollectorTest, DrawsWhatTheCameraSeesInOneBatchPerShape) {
     EXPECT_EQ(list.culled, 2);
     // The sky, the ground and the one batch of boxes.
     EXPECT_EQ(list.drawCalls(), 3);
+    // A batch draws once for each surface in it, however its parts are mixed.
+    ahead[3]->surface = ahead[30]->surface = Surface::Glass;
+    collect();
+    EXPECT_EQ(list.drawCalls(), 4);
 }
 
 TEST_F(SceneCollectorTest, TheActiveCameraWithTheHighestDepthDraws) {
