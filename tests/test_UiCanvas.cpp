@@ -204,6 +204,36 @@ TEST_F(UiCanvasTest, AKeyPressesTheTopmostButtonThatNamesIt) {
     EXPECT_EQ(pings(), 2u);
 }
 
+TEST_F(UiCanvasTest, AButtonHiddenByDrawingTakesNoTapOrKey) {
+    // A HUD steps aside for a cutscene by switching off what it draws; its objects stay active.
+    auto* button = play.getComponent<Button>();
+    button->key = "Q";
+    auto* picture = play.getComponent<Image>();
+    auto* caption = play.addComponent<Text>();
+    struct Case {
+        const char* what;
+        bool picture, caption;
+        std::size_t presses;  // by a tap and by the key
+    };
+    for (const Case& c :
+         {Case{"drawn", true, true, 2}, Case{"only its caption drawn", false, true, 2},
+          Case{"neither drawn", false, false, 0}}) {
+        journal().clear();
+        picture->setEnabled(c.picture);
+        caption->setEnabled(c.caption);
+        tap(540, 360);
+        world.input().queueKey("Q", true);
+        world.step(kFrame);
+        world.input().queueKey("Q", false);
+        world.step(kFrame);
+        EXPECT_EQ(pings(), c.presses) << c.what;
+        // Hidden, it shields nothing: the panel's picture beneath takes the point.
+        EXPECT_EQ(world.canvas().hit(540, 360), c.presses ? button : nullptr) << c.what;
+    }
+    // The rules (and the driver's press) still reach it.
+    EXPECT_TRUE(button->canPress());
+}
+
 TEST(UiCanvasShape, IsSevenHundredTwentyHighAndAsWideAsTheWindow) {
     struct Case {
         int w, h;

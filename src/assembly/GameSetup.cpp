@@ -11,6 +11,7 @@
 #include "generators/LevelEdge.h"
 #include "generators/PropRow.h"
 #include "generators/StandBeside.h"
+#include "hud/DamageVignette.h"
 #include "hud/GuideMarker.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
@@ -21,6 +22,7 @@
 #include "shooter/ShooterClasses.h"
 #include "standins/StandIns.h"
 #include "startup/StartupClasses.h"
+#include "ui/NoticeStack.h"
 #include "ui/RectTransform.h"
 #include "ui/TimedNotice.h"
 #include "ui/Widgets.h"
@@ -39,6 +41,7 @@ void registerGameClasses(Registry& registry) {
     Timeline::registerClass(registry);
     HiddenInCutscenes::registerClass(registry);
     TimedNotice::registerClass(registry);
+    NoticeStack::registerClass(registry);
     AlsoShows::registerClass(registry);
     AudioSource::registerClass(registry);
     RigidBody::registerClass(registry);
@@ -51,6 +54,7 @@ void registerGameClasses(Registry& registry) {
     KnockableProp::registerClass(registry);
     LevelEdge::registerClass(registry);
     GuideMarker::registerClass(registry);
+    DamageVignette::registerClass(registry);
     StandBeside::registerClass(registry);
     // Stand-ins first: game classes refer to their components.
     registerGameplayStandIns(registry);

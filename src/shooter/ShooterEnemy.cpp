@@ -208,7 +208,7 @@ void ShooterEnemy::shoot() {
     muzzleFlash(world(), from + direction * 0.6f, direction);
     auto hit = castPastFighters(from, direction, sightRange * 1.5f, &self);
     if (hit && hit->object == &player->object())
-        player->takeHit(damage);
+        player->takeHit(damage, self.position());
     else if (hit)
         shotStrikes(world(), *hit, direction);
 }

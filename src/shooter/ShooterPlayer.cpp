@@ -140,8 +140,16 @@ void ShooterPlayer::showHud() {
 
 void ShooterPlayer::takeHit(int32_t amount) {
     if (dead_ || amount <= 0) return;
+    lastHit_ = HitTaken{world().clock().gameTime, false, Vec3(0)};
     health = amount >= health ? 0 : health - amount;
     if (health == 0) die(false);
+}
+
+void ShooterPlayer::takeHit(int32_t amount, const Vec3& from) {
+    if (dead_ || amount <= 0) return;
+    takeHit(amount);
+    lastHit_.fromKnown = true;
+    lastHit_.from = from;
 }
 
 void ShooterPlayer::takeLethalHit() {
@@ -150,6 +158,7 @@ void ShooterPlayer::takeLethalHit() {
         finishDeath();
         return;
     }
+    lastHit_ = HitTaken{world().clock().gameTime, false, Vec3(0)};
     health = 0;
     die(true);
 }
@@ -184,6 +193,10 @@ int32_t ShooterPlayer::shotsFired() const {
 
 double ShooterPlayer::diedAt() const {
     return kit_->diedAt;
+}
+
+int32_t ShooterPlayer::shotsHit() const {
+    return kit_->hits;
 }
 
 }  // namespace bl

@@ -96,12 +96,19 @@ void UiCanvas::collect(SceneObject& object, const Rect* parent, std::vector<UiEl
         UiElement e;
         e.object = &object;
         e.rect = rect;
+        bool mayDraw = false;  // it has a picture or a text, enabled or not
         for (const auto& c : object.components()) {
+            const auto* i = dynamic_cast<const Image*>(c.get());
+            const auto* t = dynamic_cast<const Text*>(c.get());
+            mayDraw = mayDraw || i || t;
             if (!c->enabled()) continue;
-            if (auto* i = dynamic_cast<const Image*>(c.get()); i && !e.image) e.image = i;
-            if (auto* t = dynamic_cast<const Text*>(c.get()); t && !e.text) e.text = t;
+            if (i && !e.image) e.image = i;
+            if (t && !e.text) e.text = t;
             if (auto* b = dynamic_cast<const Button*>(c.get()); b && !e.button) e.button = b;
         }
+        // A button whose picture and text are switched off (a HUD hidden for a cutscene) is
+        // not on screen: no tap or key reaches it, though the rules may still press it.
+        if (mayDraw && !e.image && !e.text) e.button = nullptr;
         if (e.button) {
             if (!e.button->interactable()) {
                 e.look = ButtonLook::Disabled;

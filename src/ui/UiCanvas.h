@@ -79,7 +79,8 @@ public:
 
     // What is drawn, in draw order (back to front): objects active in the hierarchy that have a
     // RectTransform and an image, a text or a button, in hierarchy order; the scene's roots
-    // first, then the objects kept across scenes (overlays such as the ad screens).
+    // first, then the objects kept across scenes (overlays such as the ad screens). A button
+    // whose own pictures and texts are all switched off is hidden by drawing and not listed.
     void elements(std::vector<UiElement>& out) const;
 
     // The button a click at (x, y) lands on: the last element in draw order under the point

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
@@ -30,6 +31,8 @@ public:
     // Takes `damage` from health; the hit that brings it to 0 kills, with the fall and the pause
     // before the game's steps.
     void takeHit(int32_t damage);
+    // The same, shot from `from` (the shooter's place): the HUD shows which side it came from.
+    void takeHit(int32_t damage, const Vec3& from);
     // A hit that kills whatever the health: the kit's death handling, then every hook, at once.
     void takeLethalHit();
     bool dead() const { return dead_; }
@@ -37,6 +40,17 @@ public:
     // time of the fall (-1 while alive).
     int32_t shotsFired() const;
     double diedAt() const;
+    // Shots of this officer that struck an enemy (the completion panel's count).
+    int32_t shotsHit() const;
+
+    // The last hit this officer took: its game time (-1 before any) and, when the shot's origin
+    // is known, where it came from.
+    struct HitTaken {
+        double at = -1;
+        bool fromKnown = false;
+        Vec3 from{0, 0, 0};
+    };
+    const HitTaken& lastHitTaken() const { return lastHit_; }
 
     // Steps run after the kit's own death handling, in the order added. A hook of the same
     // name replaces the earlier one, so registering twice never runs a step twice.
@@ -81,6 +95,7 @@ private:
     void finishDeath();
     void runDeathHooks();
     std::unique_ptr<ShooterPlayerKit> kit_;
+    HitTaken lastHit_;
     bool dead_ = false;
 };
 
