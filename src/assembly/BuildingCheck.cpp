@@ -43,7 +43,7 @@ bool within(const SceneObject& o, const SceneObject& root) {
 
 bool generated(const SceneObject& o) {
     const auto* mesh = o.getComponent<MeshRenderer>();
-    return mesh && mesh->surface == Surface::Building;
+    return mesh && isBuildingSurface(mesh->surface);
 }
 
 struct Solid {

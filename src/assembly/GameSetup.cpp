@@ -6,10 +6,12 @@
 #include "engine/Registry.h"
 #include "engine/StandIn.h"
 #include "gameplay/GameplayClasses.h"
+#include "generators/BuildingKind.h"
 #include "generators/CityBlock.h"
 #include "generators/KnockableProp.h"
 #include "generators/LevelEdge.h"
 #include "generators/PropRow.h"
+#include "generators/RoadMarkings.h"
 #include "generators/StandBeside.h"
 #include "hud/DamageVignette.h"
 #include "hud/GuideMarker.h"
@@ -49,8 +51,10 @@ void registerGameClasses(Registry& registry) {
     MeshRenderer::registerClass(registry);
     Camera::registerClass(registry);
     SceneLook::registerClass(registry);
+    BuildingKind::registerClass(registry);
     CityBlock::registerClass(registry);
     PropRow::registerClass(registry);
+    RoadMarkings::registerClass(registry);
     KnockableProp::registerClass(registry);
     LevelEdge::registerClass(registry);
     GuideMarker::registerClass(registry);

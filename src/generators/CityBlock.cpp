@@ -8,6 +8,8 @@
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "generators/BuildingKind.h"
+#include "generators/BuildingShapes.h"
 #include "generators/Footprint.h"
 #include "look/MeshRenderer.h"
 #include "packages/physics/Collider.h"
@@ -64,6 +66,34 @@ const std::vector<Vec3>& defaultPalette() {
     return palette;
 }
 
+// The kinds of building of a style object, and their weights added up.
+std::vector<const BuildingKind*> kindsOf(const SceneObject* style, uint32_t& total) {
+    std::vector<const BuildingKind*> kinds;
+    total = 0;
+    if (!style) return kinds;
+    for (const auto& c : style->components())
+        if (auto* kind = dynamic_cast<const BuildingKind*>(c.get()); kind && kind->weight > 0) {
+            kinds.push_back(kind);
+            total += static_cast<uint32_t>(kind->weight);
+        }
+    return kinds;
+}
+
+const BuildingKind& pick(const std::vector<const BuildingKind*>& kinds, uint32_t draw) {
+    for (const BuildingKind* kind : kinds) {
+        if (draw < static_cast<uint32_t>(kind->weight)) return *kind;
+        draw -= static_cast<uint32_t>(kind->weight);
+    }
+    return *kinds.back();
+}
+
+// A share of the lot between a kind's least and most, whichever way round they are written.
+float share(const Vec2& range, float unit) {
+    const float lo = std::clamp(std::min(range.x, range.y), 0.2f, 1.0f);
+    const float hi = std::clamp(std::max(range.x, range.y), 0.2f, 1.0f);
+    return lo + (hi - lo) * unit;
+}
+
 }  // namespace
 
 void CityBlock::awake() {
@@ -87,8 +117,18 @@ void CityBlock::awake() {
 
     const int columns = static_cast<int>(std::clamp(size.x, 0.0f, kMaxSide) / lot);
     const int rows = static_cast<int>(std::clamp(size.z, 0.0f, kMaxSide) / lot);
+    uint32_t totalWeight = 0;
+    const std::vector<const BuildingKind*> kinds = kindsOf(style.get(), totalWeight);
+    auto blocked = [&](const Footprint& here) {
+        return std::any_of(clear.begin(), clear.end(),
+                           [&](const Footprint& f) { return f.overlaps(here); });
+    };
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
+            if (!kinds.empty()) {
+                buildStyled(random, kinds, totalWeight, row, column, blocked);
+                continue;
+            }
             // Every lot draws its numbers, built or not, so that a road added later changes
             // only the lots it crosses.
             float width = lot * random.between(0.55f, 0.85f);
@@ -100,10 +140,7 @@ void CityBlock::awake() {
 
             Vec3 local((column + 0.5f) * lot - size.x / 2 + shiftX, 0,
                        (row + 0.5f) * lot - size.z / 2 + shiftZ);
-            Footprint here = footprintOf(block, local, width / 2, depth / 2);
-            if (std::any_of(clear.begin(), clear.end(),
-                            [&](const Footprint& f) { return f.overlaps(here); }))
-                continue;
+            if (blocked(footprintOf(block, local, width / 2, depth / 2))) continue;
 
             float height = static_cast<float>(storeys) * storeyHeight;
             SceneObject& building = w.createObject("Building" + std::to_string(built_ + 1), &block);
@@ -122,6 +159,68 @@ void CityBlock::awake() {
             ++built_;
         }
     }
+}
+
+void CityBlock::buildStyled(Random32& random, const std::vector<const BuildingKind*>& kinds,
+                            uint32_t totalWeight, int row, int column,
+                            const std::function<bool(const Footprint&)>& blocked) {
+    // Eight numbers a lot, whatever its kind and whether it is built.
+    const BuildingKind& kind = pick(kinds, random.next() % totalWeight);
+    const float widthUnit = random.unit(), depthUnit = random.unit();
+    const float shiftUnitX = random.unit(), shiftUnitZ = random.unit();
+    const uint32_t storeyDraw = random.next(), colourDraw = random.next();
+    const uint32_t variant = random.next();
+
+    SceneObject& block = object();
+    const float width = lot * share(kind.width, widthUnit);
+    const float depth = lot * share(kind.depth, depthUnit);
+    const float shiftX = (lot - width) * (shiftUnitX - 0.5f);
+    const float shiftZ = (lot - depth) * (shiftUnitZ - 0.5f);
+    const int lo = std::max(1, std::min(kind.minStoreys, kind.maxStoreys));
+    const int hi = std::max(lo, kind.maxStoreys);
+    const int storeys = lo + static_cast<int>(storeyDraw % static_cast<uint32_t>(hi - lo + 1));
+    const std::vector<Vec3>& colours = kind.palette.empty() ? defaultPalette() : kind.palette;
+
+    const Vec3 local((static_cast<float>(column) + 0.5f) * lot - size.x / 2 + shiftX, 0,
+                     (static_cast<float>(row) + 0.5f) * lot - size.z / 2 + shiftZ);
+    // A roof's eaves reach past the walls: they too stay clear of the street.
+    const float eaves =
+        kind.form == BuildingForm::House || kind.form == BuildingForm::Shed ? 0.3f : 0.0f;
+    if (blocked(footprintOf(block, local, width / 2 + eaves, depth / 2 + eaves))) return;
+
+    BuildingPlan plan;
+    plan.form = kind.form;
+    plan.width = width;
+    plan.depth = depth;
+    plan.storeyHeight = kind.storeyHeight;
+    plan.height = static_cast<float>(storeys) * kind.storeyHeight;
+    plan.colour = colours[colourDraw % colours.size()];
+    plan.roofColour = kind.roofColour;
+    plan.roofPitch = kind.roofPitch;
+    plan.chimneys = kind.chimneys;
+    plan.variant = variant;
+    // A lawn around a house, within its lot, where it lies clear of the streets.
+    if (kind.form == BuildingForm::House && kind.garden > 0) {
+        const float lawnX = std::min(width + 2 * kind.garden, lot - 2 * std::fabs(shiftX) - 1);
+        const float lawnZ = std::min(depth + 2 * kind.garden, lot - 2 * std::fabs(shiftZ) - 1);
+        if (lawnX > width && lawnZ > depth &&
+            !blocked(footprintOf(block, local, lawnX / 2, lawnZ / 2)))
+            plan.lawnX = lawnX, plan.lawnZ = lawnZ;
+    }
+    Quat turn = block.rotation();
+    // A pitched roof's ridge runs along the longer side: a deeper building is turned a quarter.
+    if (depth > width && kind.form != BuildingForm::Hall) {
+        std::swap(plan.width, plan.depth);
+        std::swap(plan.lawnX, plan.lawnZ);
+        turn = turn * quatFromEuler(Vec3(0, 90, 0));
+    }
+    World& w = world();
+    SceneObject& building = w.createObject("Building" + std::to_string(built_ + 1), &block);
+    building.setPosition(block.position() + block.rotation() * local);
+    building.setRotation(turn);
+    shapeBuilding(building, plan);
+    w.activate(building);
+    ++built_;
 }
 
 double CityBlock::lots() const {
@@ -148,6 +247,7 @@ void CityBlock::registerClass(Registry& r) {
         .field("seed", &CityBlock::seed)
         .field("clearance", &CityBlock::clearance)
         .range(0, 500)
+        .field("style", &CityBlock::style)
         .generates([](const CityBlock& b) { return b.lots(); });
 }
 

@@ -8,13 +8,23 @@ void MeshRenderer::registerClass(Registry& r) {
                                        {"Cone", MeshShape::Cone},
                                        {"Wedge", MeshShape::Wedge},
                                        {"Plane", MeshShape::Plane},
-                                       {"Capsule", MeshShape::Capsule}});
+                                       {"Capsule", MeshShape::Capsule},
+                                       {"Prism", MeshShape::Prism}});
     r.addEnum<Surface>("Surface", {{"Plain", Surface::Plain},
                                    {"Building", Surface::Building},
                                    {"Road", Surface::Road},
                                    {"Emissive", Surface::Emissive},
                                    {"Paint", Surface::Paint},
-                                   {"Glass", Surface::Glass}});
+                                   {"Glass", Surface::Glass},
+                                   {"Roof", Surface::Roof},
+                                   {"House", Surface::House},
+                                   {"Shed", Surface::Shed},
+                                   {"Hall", Surface::Hall},
+                                   {"Rock", Surface::Rock},
+                                   {"Water", Surface::Water},
+                                   {"Asphalt", Surface::Asphalt},
+                                   {"Crossing", Surface::Crossing},
+                                   {"Marking", Surface::Marking}});
     r.addClass<MeshRenderer>("MeshRenderer")
         .field("shape", &MeshRenderer::shape)
         .field("model", &MeshRenderer::model)

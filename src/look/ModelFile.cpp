@@ -60,11 +60,17 @@ bool readPart(const json& j, ModelPart& part, std::string& error) {
     static const std::vector<std::pair<const char*, MeshShape>> shapes = {
         {"Box", MeshShape::Box},     {"Cylinder", MeshShape::Cylinder},
         {"Cone", MeshShape::Cone},   {"Wedge", MeshShape::Wedge},
-        {"Plane", MeshShape::Plane}, {"Capsule", MeshShape::Capsule}};
+        {"Plane", MeshShape::Plane}, {"Capsule", MeshShape::Capsule},
+        {"Prism", MeshShape::Prism}};
     static const std::vector<std::pair<const char*, Surface>> surfaces = {
-        {"Plain", Surface::Plain}, {"Building", Surface::Building},
-        {"Road", Surface::Road},   {"Emissive", Surface::Emissive},
-        {"Paint", Surface::Paint}, {"Glass", Surface::Glass}};
+        {"Plain", Surface::Plain},     {"Building", Surface::Building},
+        {"Road", Surface::Road},       {"Emissive", Surface::Emissive},
+        {"Paint", Surface::Paint},     {"Glass", Surface::Glass},
+        {"Roof", Surface::Roof},       {"House", Surface::House},
+        {"Shed", Surface::Shed},       {"Hall", Surface::Hall},
+        {"Rock", Surface::Rock},       {"Water", Surface::Water},
+        {"Asphalt", Surface::Asphalt}, {"Crossing", Surface::Crossing},
+        {"Marking", Surface::Marking}};
     if (!j.is_object()) {
         error = "a part must be an object";
         return false;

@@ -15,10 +15,10 @@ namespace bl {
 
 // The renderer's own surfaces, after the scene's (Surface): the pavement it lays beside each
 // road, and the endless ground.
-constexpr int kPavementSurface = 8;
-constexpr int kGroundSurface = 9;
-constexpr int kGlowSurface = 10;  // a pool of light on the ground under a lamp
-constexpr int kCrackedGlassSurface = 11;
+constexpr int kPavementSurface = 20;
+constexpr int kGroundSurface = 21;
+constexpr int kGlowSurface = 22;  // a pool of light on the ground under a lamp
+constexpr int kCrackedGlassSurface = 23;
 
 // How the drawn view's light is put on the screen: the scene's colour grade.
 struct ColourGrade {
@@ -60,8 +60,12 @@ struct DrawList {
     Vec3 groundColour{0.4f, 0.6f, 0.3f};
     ColourGrade grade;
     float lights = 0.0f;  // how much lit windows and lamps glow (evening, night)
+    float time = 0.0f;    // the game's seconds, for what moves on its own (water)
 
     std::array<std::vector<float>, kPrimitiveCount> instances;
+    // What the camera does not see but whose shadow may fall into the shadowed part of its
+    // view (a building just beside the picture): drawn into the sun's shadow map only.
+    std::array<std::vector<float>, kPrimitiveCount> casters;
     // Pools of lamplight on the ground (planes, added to what is under them), when lights glow.
     std::vector<float> glows;
     // The particles in view, by kind: one draw each.
@@ -70,6 +74,7 @@ struct DrawList {
 
     void clear() {
         for (auto& batch : instances) batch.clear();
+        for (auto& batch : casters) batch.clear();
         glows.clear();
         for (auto& kind : particles) kind.clear();
         culled = 0;
@@ -77,6 +82,9 @@ struct DrawList {
     }
     std::size_t instanceCount(int shape) const {
         return instances[static_cast<std::size_t>(shape)].size() / kFloatsPerInstance;
+    }
+    std::size_t casterCount(int shape) const {
+        return casters[static_cast<std::size_t>(shape)].size() / kFloatsPerInstance;
     }
     // The draws this list costs: the sky, the ground, and one per surface in each batch.
     int drawCalls() const {

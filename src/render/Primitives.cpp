@@ -79,6 +79,20 @@ void wedge(Builder& b) {
     b.triangle(br, tr, fr, inside);
 }
 
+// A ridge along x at the top, slopes down to the bottom's edges at -z and +z, upright gable
+// ends at -x and +x.
+void prism(Builder& b) {
+    const float h = 0.5f;
+    Vec3 bl(-h, -h, -h), br(h, -h, -h), fl(-h, -h, h), fr(h, -h, h);
+    Vec3 rl(-h, h, 0), rr(h, h, 0);
+    Vec3 inside(0, -0.2f, 0);
+    b.quad(bl, br, fr, fl, inside);  // bottom
+    b.quad(bl, br, rr, rl, inside);  // the slope to -z
+    b.quad(fl, fr, rr, rl, inside);  // the slope to +z
+    b.triangle(bl, rl, fl, inside);
+    b.triangle(br, rr, fr, inside);
+}
+
 void plane(Builder& b) {
     const float h = 0.5f;
     b.quad(Vec3(-h, 0, -h), Vec3(h, 0, -h), Vec3(h, 0, h), Vec3(-h, 0, h), Vec3(0, -1, 0));
@@ -130,6 +144,9 @@ std::vector<float> primitiveTriangles(MeshShape shape) {
             break;
         case MeshShape::Capsule:
             capsule(b);
+            break;
+        case MeshShape::Prism:
+            prism(b);
             break;
     }
     return b.out;

@@ -11,6 +11,6 @@ namespace bl {
 // triangle turns so that the cross product of its first two edges points out of the shape.
 std::vector<float> primitiveTriangles(MeshShape shape);
 
-inline constexpr int kPrimitiveCount = 6;
+inline constexpr int kPrimitiveCount = 7;
 
 }  // namespace bl

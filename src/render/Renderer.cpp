@@ -32,17 +32,17 @@ void Renderer::setQuality(Quality quality) {
     quality_ = quality;
     switch (quality) {
         case Quality::Low:
-            scene_.setShadows(0, 70.0f);
+            setShadows(0);
             antialiasing_ = Antialiasing::None;
             collector_.setReach(0.6f);
             break;
         case Quality::Medium:
-            scene_.setShadows(1024, 70.0f);
+            setShadows(1024);
             antialiasing_ = Antialiasing::Fxaa;
             collector_.setReach(1.0f);
             break;
         case Quality::High:
-            scene_.setShadows(2048, 70.0f);
+            setShadows(2048);
             antialiasing_ = Antialiasing::Msaa;
             collector_.setReach(1.0f);
             break;

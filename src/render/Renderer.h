@@ -47,7 +47,11 @@ public:
     void setAntialiasing(Antialiasing mode) { antialiasing_ = mode; }
     Antialiasing antialiasing() const { return antialiasing_; }
     // The sun's shadow map's size in texels square; 0: no shadows.
-    void setShadows(int resolution) { scene_.setShadows(resolution, 70.0f); }
+    void setShadows(int resolution) {
+        scene_.setShadows(resolution, kShadowDistance);
+        collector_.setShadowReach(resolution > 0 ? kShadowDistance : 0.0f);
+    }
+    static constexpr float kShadowDistance = 70.0f;  // metres from the camera
     // Shadows, edge smoothing and how far the view reaches, together: low (no shadows, no
     // smoothing, 60 % of the distance), medium (1024 texel shadows, FXAA, the whole distance),
     // high (2048 texel shadows, multisampled where the context has it).

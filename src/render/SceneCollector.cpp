@@ -1,6 +1,7 @@
 #include "render/SceneCollector.h"
 
 #include <array>
+#include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
@@ -63,18 +64,47 @@ Camera* drawingCamera(World& world, std::vector<Component*>& cameras) {
     return best;
 }
 
-void addInstance(DrawList& out, const Frustum& frustum, MeshShape shape, const Vec3& position,
+// What the camera sees, and where the sun's shadows fall in it: a part out of sight still
+// goes into the shadow map when its shadow can reach the shadowed stretch of the view.
+struct Sight {
+    Frustum view;
+    Frustum shadowed;  // the view up to the shadows' distance
+    Vec3 sun{0, -1, 0};
+    bool shadows = false;
+
+    // The shadow of a part runs from it along the sun's direction down to the ground (no
+    // further than the shadow map reaches towards the sun): outside a plane of the shadowed
+    // view only when both its ends are.
+    bool castsInto(const Vec3& centre, float radius) const {
+        if (!shadows) return false;
+        const float down = std::max(-sun.y, 0.05f);
+        const float length = std::min((centre.y + radius) / down, kCasterReach);
+        const glm::vec3 end = centre + sun * length;
+        for (const auto& p : shadowed.planes) {
+            const glm::vec3 n(p);
+            if (glm::dot(n, centre) + p.w < -radius && glm::dot(n, end) + p.w < -radius)
+                return false;
+        }
+        return true;
+    }
+    static constexpr float kCasterReach = 60.0f;  // as far as the shadow map looks for casters
+};
+
+void addInstance(DrawList& out, const Sight& sight, MeshShape shape, const Vec3& position,
                  const Quat& rotation, const Vec3& size, const Vec3& colour, float surface) {
-    if (!frustum.seesSphere(position, 0.5f * glm::length(size))) {
+    const float radius = 0.5f * glm::length(size);
+    std::vector<float>* batch = &out.instances[static_cast<std::size_t>(shape)];
+    if (!sight.view.seesSphere(position, radius)) {
         ++out.culled;
-        return;
+        // Flat things on the ground cast no shadow worth drawing.
+        if (shape == MeshShape::Plane || !sight.castsInto(position, radius)) return;
+        batch = &out.casters[static_cast<std::size_t>(shape)];
     }
     glm::mat4 m = glm::mat4_cast(rotation);
     m[3] = glm::vec4(position, 1.0f);
-    auto& batch = out.instances[static_cast<std::size_t>(shape)];
     const float* f = &m[0][0];
-    batch.insert(batch.end(), f, f + 16);
-    batch.insert(batch.end(), {size.x, size.y, size.z, colour.x, colour.y, colour.z, surface});
+    batch->insert(batch->end(), f, f + 16);
+    batch->insert(batch->end(), {size.x, size.y, size.z, colour.x, colour.y, colour.z, surface});
 }
 
 // The scene's look: an active level's own, else the first in the loaded scenes.
@@ -206,13 +236,11 @@ void addGlow(DrawList& out, const Frustum& frustum, const Vec3& at, const Vec3& 
 
 // The fighters who fell and have left the fight: the fall, then the body lying there until it
 // sinks away or the level ends. A model without a figure tips over as a whole.
-void collectFallen(World& world, const Frustum& frustum, PeoplePoser& people, ModelLibrary& models,
+void collectFallen(World& world, const Sight& sight, PeoplePoser& people, ModelLibrary& models,
                    DrawList& out) {
     const double now = world.clock().gameTime;
     for (const FallenBody& body : FallenBodies::of(world).bodies()) {
         if (!FallenBodies::lying(body, world, now)) continue;
-        // The whole body in view, lying as long as it stood.
-        if (!frustum.seesSphere(body.position, body.height)) continue;
         Quat turn = glm::angleAxis(glm::radians(body.yaw), Vec3(0, 1, 0));
         const std::vector<ModelPart>* parts = people.poseFallen(body, now);
         if (!parts) {
@@ -225,7 +253,7 @@ void collectFallen(World& world, const Frustum& frustum, PeoplePoser& people, Mo
         }
         const Vec3 origin = body.position - Vec3(0, FallenBodies::sunk(body, now), 0);
         for (const ModelPart& part : *parts)
-            addInstance(out, frustum, part.shape, origin + turn * (part.offset * body.scale),
+            addInstance(out, sight, part.shape, origin + turn * (part.offset * body.scale),
                         turn * part.rotation, part.size * body.scale, part.colour,
                         surfaceOf(part.surface));
     }
@@ -269,6 +297,8 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
     glm::mat4 projection = glm::perspectiveLH_NO(fov, std::max(aspect, 0.01f), nearClip, farClip);
     out.hasCamera = true;
+    // Wrapped, so that a long game keeps the float's precision for the water's waves.
+    out.time = static_cast<float>(std::fmod(Time::time(), 3600.0));
     out.viewProjection = projection * view;
     out.eye = position;
     out.farClip = farClip;
@@ -279,6 +309,13 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
     }
     out.view = {position, forward, up, fov, std::max(aspect, 0.01f), nearClip, farClip};
     const Frustum frustum(out.viewProjection);
+    // The shadowed stretch of the view, as the renderer fits the sun's map to it.
+    const float shadowFar = std::min(shadowReach_, farClip);
+    const Sight sight{frustum,
+                      Frustum(glm::perspectiveLH_NO(fov, std::max(aspect, 0.01f), nearClip,
+                                                    std::max(shadowFar, nearClip + 1.0f)) *
+                              view),
+                      out.sunDirection, shadowReach_ > 0.0f};
 
     world.findAll(typeid(MeshRenderer), meshes_);
     for (Component* c : meshes_) {
@@ -289,12 +326,12 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         const Quat turn = object.rotation();
         const Vec3 origin = object.position() + turn * mesh->offset;
         if (mesh->model.empty()) {
-            addInstance(out, frustum, mesh->shape, origin, turn, mesh->size, mesh->colour,
+            addInstance(out, sight, mesh->shape, origin, turn, mesh->size, mesh->colour,
                         surfaceOf(mesh->surface));
             // A road gets a pavement on either side: one wider plane under it.
             if (mesh->surface == Surface::Road && mesh->shape == MeshShape::Plane)
-                addInstance(out, frustum, MeshShape::Plane, origin - Vec3(0, kPavementDrop, 0),
-                            turn, mesh->size + Vec3(2.0f * kPavementWidth, 0, 0), kPavementColour,
+                addInstance(out, sight, MeshShape::Plane, origin - Vec3(0, kPavementDrop, 0), turn,
+                            mesh->size + Vec3(2.0f * kPavementWidth, 0, 0), kPavementColour,
                             static_cast<float>(kPavementSurface));
             continue;
         }
@@ -303,7 +340,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
         const ModelFile* model = parts ? nullptr : models_.find(mesh->model, object);
         if (model) parts = &model->parts;
         if (!parts) {
-            addInstance(out, frustum, MeshShape::Box, origin, turn, mesh->size, kMissingColour,
+            addInstance(out, sight, MeshShape::Box, origin, turn, mesh->size, kMissingColour,
                         surfaceOf(Surface::Emissive));
             continue;
         }
@@ -321,7 +358,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
                 // The siren's lamps take turns; off, they are dark glass.
                 bool lit = siren && (side < 0 ? siren->left : siren->right);
                 colour = lit ? part.colour * 1.8f : part.colour * 0.3f;
-                addInstance(out, frustum, part.shape, at, turn * part.rotation,
+                addInstance(out, sight, part.shape, at, turn * part.rotation,
                             part.size * mesh->size, colour, surfaceOf(part.surface));
                 if (lit) addGlow(out, frustum, at, part.colour * 1.5f, 7.0f);
                 continue;
@@ -329,12 +366,12 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
             float surface = surfaceOf(part.surface);
             damage.apply(part, colour, surface);
             colour = driven.lamp(part, colour);
-            addInstance(out, frustum, part.shape, at, turn * driven.steering(part) * part.rotation,
+            addInstance(out, sight, part.shape, at, turn * driven.steering(part) * part.rotation,
                         part.size * mesh->size, colour, surface);
             if (part.surface == Surface::Emissive) addGlow(out, frustum, at, part.colour);
         }
     }
-    collectFallen(world, frustum, people_, models_, out);
+    collectFallen(world, sight, people_, models_, out);
     addSkidMarks(world, position, out);
     collectParticles(world, frustum, out);
 }

@@ -33,7 +33,8 @@ void main() {
     vec4 world = placement * vec4(local, 1.0);
     vWorld = world.xyz;
     vLocal = local;
-    vNormal = mat3(placement) * aNormal;
+    // A part stretched unevenly turns its slopes' normals the other way (a low roof faces up).
+    vNormal = mat3(placement) * (aNormal / max(abs(iSize), vec3(1e-4)));
     vLocalNormal = aNormal;
     vColour = iColour;
     vSize = iSize;
@@ -61,6 +62,7 @@ uniform vec3 uSkyTop;
 uniform vec2 uFog;
 uniform vec3 uEye;
 uniform float uLights;
+uniform float uTime;
 uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadow;
@@ -75,10 +77,19 @@ const int kRoad = 2;
 const int kEmissive = 3;
 const int kPaint = 4;
 const int kGlass = 5;
-const int kPavement = 8;
-const int kGround = 9;
-const int kGlow = 10;
-const int kCrackedGlass = 11;
+const int kRoof = 6;
+const int kHouse = 7;
+const int kShed = 8;
+const int kHall = 9;
+const int kRock = 10;
+const int kWater = 11;
+const int kAsphalt = 12;
+const int kCrossing = 13;
+const int kMarking = 14;
+const int kPavement = 20;
+const int kGround = 21;
+const int kGlow = 22;
+const int kCrackedGlass = 23;
 
 float hash(vec2 p) {
     vec3 p3 = fract(vec3(p.xyx) * 0.1031);
@@ -168,6 +179,196 @@ Paint building(vec3 wall) {
     return Paint(pan, 0.6, 0.45, vec3(1.0, 0.82, 0.55) * lit * uLights * 0.8);
 }
 
+float sunLight(vec3 n);
+
+// Where a point lies on a wall: metres along the face from its left end, and up from the ground.
+vec2 onWall() {
+    float along = (abs(vLocalNormal.x) > 0.5 ? vLocal.z : vLocal.x) + 0.5 * (vSize.x + vSize.z);
+    return vec2(along, vLocal.y + 0.5 * vSize.y);
+}
+
+// A pitched roof (a prism) or a saw-tooth (wedges): rows of tiles, or ribbed metal sheet over a
+// wide span; the gable ends boarded; a saw-tooth's upright face glazed.
+Paint roof(vec3 c) {
+    vec3 n = vLocalNormal;
+    if (abs(n.x) > 0.5) {
+        float board = step(fract(vLocal.z / 0.3), 0.08) * detail();
+        return Paint(mix(c, vec3(0.82, 0.77, 0.68), 0.75) * (1.0 - 0.2 * board), 0.0, 0.0,
+                     vec3(0.0));
+    }
+    if (abs(n.y) < 0.2) {
+        // The glass of a saw-tooth, north-facing, with its glazing bars.
+        float bar = step(fract(vLocal.x / 1.5), 0.07);
+        vec3 glass = mix(vec3(0.3, 0.38, 0.42), c * 0.6, bar);
+        return Paint(glass, 0.6, 0.35, vec3(1.0, 0.88, 0.62) * (0.5 * uLights) * (1.0 - bar));
+    }
+    if (n.y < -0.5) return Paint(c * 0.5, 0.0, 0.0, vec3(0.0));
+    float d = detail();
+    float fromRidge = vSize.z * 0.5 - abs(vLocal.z);
+    if (max(vSize.x, vSize.z) > 16.0) {
+        // Metal sheet: ribs running down the slope.
+        float rib = step(fract(vLocal.x / 0.6), 0.18) * d;
+        return Paint(c * (0.95 + 0.12 * rib - 0.05 * noise(vWorld.xz * 0.4)), 0.25, 0.05,
+                     vec3(0.0));
+    }
+    float row = (vSize.z * 0.5 + vLocal.z) / 0.32;
+    float tile = floor((vLocal.x + 0.14 * mod(floor(row), 2.0)) / 0.28);
+    float lip = smoothstep(0.7, 1.0, fract(row)) * d;
+    float shade = 0.9 + 0.14 * hash(vec2(tile, floor(row)) + vSize.xz);
+    vec3 tiles = c * shade * (1.0 - 0.28 * lip);
+    if (abs(vLocal.z) < 0.16 && n.y > 0.0) tiles = c * 0.75;  // the ridge's capping
+    return Paint(tiles, 0.0, 0.0, vec3(0.0));
+}
+
+// A window of a house or hall: glass in a frame, some lit at dusk.
+Paint window(vec2 cell, vec3 frame, float lightShare) {
+    vec2 f = fract(cell);
+    float shade = hash(floor(cell) + vSize.xz + vec2(vLocalNormal.x * 7.0, vLocalNormal.z * 13.0));
+    vec3 pane = mix(vec3(0.16, 0.22, 0.3), vec3(0.42, 0.54, 0.66), shade);
+    float lit = step(1.0 - lightShare, hash(floor(cell) * 1.7 + vSize.zx));
+    bool bar = abs(f.x - 0.5) < 0.025 || abs(f.y - 0.55) < 0.025;
+    if (bar) return Paint(frame, 0.0, 0.0, vec3(0.0));
+    return Paint(pane, 0.6, 0.45, vec3(1.0, 0.8, 0.52) * lit * uLights * 0.8);
+}
+
+// A house: rendered walls on a dark plinth, white-framed windows a storey apart, a front door
+// in the middle of the side facing +z.
+Paint house(vec3 wall) {
+    if (abs(vLocalNormal.y) > 0.5) return Paint(wall * 0.7, 0.0, 0.0, vec3(0.0));
+    vec2 w = onWall();
+    if (w.y < 0.35) return Paint(wall * 0.55, 0.0, 0.0, vec3(0.0));
+    float top = vSize.y - w.y;
+    if (top < 0.25) return Paint(wall * 0.62, 0.0, 0.0, vec3(0.0));  // under the eaves
+    vec3 frame = vec3(0.93, 0.92, 0.88);
+    bool front = vLocalNormal.z > 0.5;
+    if (front && abs(vLocal.x) < 0.55 && w.y < 2.15)
+        return Paint(abs(vLocal.x) > 0.47 || w.y > 2.07 ? frame : vec3(0.3, 0.18, 0.12), 0.15,
+                     0.0, vec3(0.0));
+    if (front && abs(vLocal.x) < 1.1) return Paint(wall, 0.0, 0.0, vec3(0.0));
+    vec2 cell = vec2(w.x / 2.6, w.y / 2.8);
+    vec2 f = fract(cell);
+    float inset = 0.5 * vSize.x + 0.5 * vSize.z - w.x;
+    if (f.x > 0.26 && f.x < 0.74 && f.y > 0.3 && f.y < 0.8 && w.x > 0.8 && inset > 0.8) {
+        if (f.x < 0.3 || f.x > 0.7 || f.y < 0.34 || f.y > 0.76)
+            return Paint(frame, 0.0, 0.0, vec3(0.0));
+        return window(cell, frame, 0.35);
+    }
+    float grain = noise(vWorld.xy * 2.3 + vWorld.zy) * detail();
+    return Paint(wall * (0.95 + 0.07 * grain), 0.0, 0.0, vec3(0.0));
+}
+
+// A harbour shed: corrugated metal on a concrete plinth, roller doors along its long sides, a
+// strip of roof lights under the eaves.
+Paint shed(vec3 metal) {
+    if (abs(vLocalNormal.y) > 0.5) return Paint(metal * 0.7, 0.0, 0.0, vec3(0.0));
+    vec2 w = onWall();
+    float top = vSize.y - w.y;
+    if (w.y < 0.6) return Paint(vec3(0.58, 0.57, 0.54), 0.0, 0.0, vec3(0.0));
+    if (top < 0.25) return Paint(metal * 0.65, 0.0, 0.0, vec3(0.0));
+    if (top < 1.1) {
+        float bar = step(fract(w.x / 2.0), 0.06);
+        return Paint(mix(vec3(0.62, 0.7, 0.72), metal * 0.7, bar), 0.4, 0.2,
+                     vec3(1.0, 0.9, 0.7) * 0.25 * uLights * (1.0 - bar));
+    }
+    bool longSide = abs(vLocalNormal.z) > 0.5;
+    float bay = fract(w.x / 12.0) * 12.0;
+    float doorHigh = min(5.0, vSize.y - 1.6);
+    if (longSide && bay > 3.5 && bay < 8.5 && w.y < doorHigh) {
+        float slat = step(0.5, fract(w.y / 0.22)) * detail();
+        bool edge = bay < 3.7 || bay > 8.3 || w.y > doorHigh - 0.2;
+        vec3 door = edge ? vec3(0.25, 0.26, 0.27) : vec3(0.66, 0.67, 0.64) * (0.93 + 0.07 * slat);
+        return Paint(door, 0.1, 0.0, vec3(0.0));
+    }
+    float rib = 0.5 + 0.5 * sin(w.x * 6.2832 / 0.45);
+    float rust = smoothstep(0.6, 0.85, noise(vWorld.xz * 0.3 + w.y * 0.5)) * 0.25;
+    vec3 c = metal * (0.88 + 0.14 * mix(0.5, rib, detail()));
+    return Paint(mix(c, vec3(0.45, 0.28, 0.18), rust), 0.2, 0.05, vec3(0.0));
+}
+
+// A factory hall of brick: courses and mortar, tall windows of many panes above a solid base,
+// a loading door in the middle of each end; a chimney of brick sooted at the top.
+Paint hall(vec3 brick) {
+    if (abs(vLocalNormal.y) > 0.5) return Paint(brick * 0.6, 0.0, 0.0, vec3(0.0));
+    float d = detail();
+    vec2 w = onWall();
+    float top = vSize.y - w.y;
+    float course = floor(w.y / 0.25);
+    float joint = step(fract(w.y / 0.25), 0.12) +
+                  step(fract((w.x + 0.2 * mod(course, 2.0)) / 0.5), 0.06);
+    vec3 bricks = brick * (0.9 + 0.15 * hash(vec2(floor(w.x / 0.5), course))) *
+                  (1.0 - 0.2 * clamp(joint, 0.0, 1.0) * d);
+    if (vSize.x < 4.0) {
+        // A chimney.
+        float soot = smoothstep(3.0, 0.0, top);
+        float band = step(abs(top - 4.5), 0.35);
+        return Paint(mix(bricks * (1.0 - 0.3 * band), vec3(0.12), soot * 0.85), 0.0, 0.0,
+                     vec3(0.0));
+    }
+    if (top < 0.6) return Paint(brick * 0.72, 0.0, 0.0, vec3(0.0));
+    bool end = abs(vLocalNormal.x) > 0.5;
+    if (end && abs(vLocal.z) < 2.4 && w.y < 4.6) {
+        float slat = step(0.5, fract(w.y / 0.3)) * d;
+        return Paint(vec3(0.3, 0.33, 0.34) * (0.9 + 0.1 * slat), 0.1, 0.0, vec3(0.0));
+    }
+    vec2 cell = vec2(w.x / 4.0, 0.0);
+    float f = fract(cell.x);
+    if (f > 0.2 && f < 0.8 && w.y > 2.6 && top > 1.4) {
+        vec2 pane = vec2(f * 6.0, w.y / 0.9);
+        if (fract(pane.x) < 0.1 || fract(pane.y) < 0.1) return Paint(brick * 0.35, 0.0, 0.0, vec3(0.0));
+        float lit = step(0.55, hash(vec2(floor(cell.x), vSize.x)));
+        vec3 glass = mix(vec3(0.28, 0.33, 0.33), vec3(0.45, 0.5, 0.48), hash(floor(pane)));
+        return Paint(glass, 0.4, 0.2, vec3(1.0, 0.86, 0.58) * lit * uLights * 0.75);
+    }
+    return Paint(bricks, 0.0, 0.0, vec3(0.0));
+}
+
+// Rock in layers, cracked, with grass on what lies flat enough to hold it.
+vec3 rockFace(vec3 stone) {
+    float d = detail();
+    float layer = noise(vec2(vWorld.y * 1.4, (vWorld.x + vWorld.z) * 0.05));
+    float crack = smoothstep(0.72, 0.8, noise(vWorld.xz * 0.7 + vWorld.y * 1.9)) * d;
+    vec3 c = stone * (0.78 + 0.34 * layer) * (1.0 - 0.35 * crack);
+    vec3 n = normalize(vNormal);
+    float grassy = smoothstep(0.45, 0.75, n.y) *
+                   smoothstep(0.35, 0.55, noise(vWorld.xz * 0.35 + 3.0));
+    return mix(c, uGroundColour * (0.8 + 0.25 * noise(vWorld.xz * 1.3)), grassy);
+}
+
+// Asphalt alone, the same wherever it is: patches laid where roads meet match both roads.
+vec3 asphalt(vec3 c) {
+    float grain = noise(vWorld.xz * 2.1) * detail() + noise(vWorld.xz / 9.0);
+    return c * (0.88 + 0.12 * grain);
+}
+
+// Paint on the road, worn.
+vec3 worn(vec3 paint) { return paint * (0.86 + 0.14 * noise(vWorld.xz * 3.0)); }
+
+// A zebra crossing: white bars along the road over asphalt.
+vec3 crossing(vec3 c) {
+    float across = vLocal.x + 0.5 * vSize.x;
+    bool bar = fract(across / 1.0) < 0.5 && across > 0.25 && across < vSize.x - 0.25;
+    return bar ? worn(vec3(0.9)) : asphalt(c);
+}
+
+// Water: a few running waves bend the light; the sky and the sun mirrored more the lower the
+// look, the deep green-blue seen looking down.
+vec3 water(vec3 deep) {
+    vec2 p = vWorld.xz;
+    float t = uTime;
+    vec2 g = vec2(0.8, 0.6) * cos(dot(p, vec2(0.8, 0.6)) * 0.9 + t * 1.3) * 0.07;
+    g += vec2(-0.5, 0.85) * cos(dot(p, vec2(-0.5, 0.85)) * 1.7 + t * 1.9) * 0.045;
+    g += vec2(0.95, -0.3) * cos(dot(p, vec2(0.95, -0.3)) * 3.3 + t * 2.7) * 0.03 * detail();
+    vec3 n = normalize(vec3(-g.x, 1.0, -g.y));
+    vec3 toEye = normalize(uEye - vWorld);
+    float facing = max(dot(n, toEye), 0.0);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+    float sun = max(dot(n, -uSunDirection), 0.0) * sunLight(vec3(0.0, 1.0, 0.0));
+    vec3 body = deep * (uAmbient * 1.1 + uSunColour * sun * 0.4);
+    vec3 c = mix(body, skyIn(reflect(-toEye, n)), clamp(fresnel, 0.0, 0.85));
+    vec3 halfway = normalize(toEye - uSunDirection);
+    return c + uSunColour * sun * pow(max(dot(n, halfway), 0.0), 120.0) * 1.6;
+}
+
 // Asphalt, worn darker where wheels run, with white edge lines and a dashed centre line.
 vec3 road(vec3 asphalt) {
     float d = detail();
@@ -246,8 +447,21 @@ void main() {
         fragColour = vec4(vColour.rgb * (0.55 * pool * fade) * kViewEncode, 1.0);
         return;
     }
+    if (surface == kWater) {
+        float fogged = smoothstep(uFog.x, uFog.y, distance(vWorld, uEye));
+        fragColour = vec4(mix(water(vColour.rgb), uFogColour, fogged) * kViewEncode, 1.0);
+        return;
+    }
     Paint m = Paint(vColour.rgb, 0.0, 0.0, vec3(0.0));
     if (surface == kBuilding) m = building(vColour.rgb);
+    else if (surface == kRoof) m = roof(vColour.rgb);
+    else if (surface == kHouse) m = house(vColour.rgb);
+    else if (surface == kShed) m = shed(vColour.rgb);
+    else if (surface == kHall) m = hall(vColour.rgb);
+    else if (surface == kRock) m.colour = rockFace(vColour.rgb);
+    else if (surface == kAsphalt) m.colour = asphalt(vColour.rgb);
+    else if (surface == kCrossing) m.colour = crossing(vColour.rgb);
+    else if (surface == kMarking) m.colour = worn(vColour.rgb);
     else if (surface == kRoad) m.colour = road(vColour.rgb);
     else if (surface == kPavement) m.colour = pavement(vColour.rgb);
     else if (surface == kGround) m.colour = grassland(vColour.rgb);
@@ -419,14 +633,22 @@ int SceneRenderer::drawShadows(const DrawList& list) {
     for (int shape = 0; shape < kPrimitiveCount; ++shape) {
         // Flat things on the ground (roads, markings) cast nothing worth a draw.
         if (static_cast<MeshShape>(shape) == MeshShape::Plane) continue;
-        const auto& data = list.instances[static_cast<std::size_t>(shape)];
-        if (data.empty()) continue;
-        Batch& batch = batches_[static_cast<std::size_t>(shape)];
+        // What the camera sees and what casts into its view from beside it, in one draw.
+        const auto index = static_cast<std::size_t>(shape);
+        const std::vector<float>* data = &list.instances[index];
+        if (!list.casters[index].empty()) {
+            casterScratch_.assign(data->begin(), data->end());
+            casterScratch_.insert(casterScratch_.end(), list.casters[index].begin(),
+                                  list.casters[index].end());
+            data = &casterScratch_;
+        }
+        if (data->empty()) continue;
+        Batch& batch = batches_[index];
         glBindVertexArray(batch.vao);
         glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
-        upload(data);
+        upload(*data);
         glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
-                              static_cast<GLsizei>(list.instanceCount(shape)));
+                              static_cast<GLsizei>(data->size() / DrawList::kFloatsPerInstance));
         ++calls;
     }
     glBindVertexArray(0);
@@ -572,6 +794,7 @@ void SceneRenderer::setLookUniforms(const GlProgram& mesh, const DrawList& list)
     setVec3(mesh, "uGroundColour", list.groundColour);
     setVec3(mesh, "uSkyTop", list.skyTop);
     glUniform1f(mesh.uniform("uLights"), list.lights);
+    glUniform1f(mesh.uniform("uTime"), list.time);
     // Shadow map coordinates in 0..1 rather than the sun's clip space.
     glm::mat4 toMap = glm::mat4(0.5f);
     toMap[3] = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);

@@ -74,6 +74,7 @@ private:
     Batch ground_{};
     GLuint emptyVao_ = 0;
     std::vector<float> groundInstance_;
+    std::vector<float> casterScratch_;  // a shape's seen parts and its casters from beside the view
     std::vector<std::uint32_t> order_;
     std::vector<float> sorted_;
     std::vector<SurfaceRun> runs_;

@@ -43,6 +43,16 @@ TEST(GeneratorFields, AValueOutOfItsRangeIsRefusedNamingObjectAndField) {
         {R"({"class": "CityBlock", "minStoreys": -2147483648})",
          at + "CityBlock: minStoreys: -2.14748e+09 is out of range (1 to 100)"},
         {R"({"class": "CityBlock", "size": [940, 0, 990], "lot": 22})", ""},
+        {R"({"class": "BuildingKind", "form": "House", "width": [0.3, 0.5], "garden": 4})", ""},
+        {R"({"class": "BuildingKind", "width": [0.1, 0.5]})",
+         at + "BuildingKind: width: 0.1 is out of range (0.2 to 1)"},
+        {R"({"class": "BuildingKind", "weight": 0})",
+         at + "BuildingKind: weight: 0 is out of range (1 to 100)"},
+        {R"({"class": "BuildingKind", "form": "Castle"})",
+         at + "BuildingKind: form: \"Castle\" is not a value of BuildingForm (Block, Tower, "
+              "House, Shed, Hall, Rock)"},
+        {R"({"class": "RoadMarkings", "gap": 1e9})",
+         at + "RoadMarkings: gap: 1e+09 is out of range (0 to 20)"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -49,11 +49,13 @@ protected:
         world.activate(o);
         return *m;
     }
-    void collect() {
+    void collect(float shadowReach = 0.0f) {
         if (!models)
             models = std::make_unique<ModelLibrary>(
                 dir_, [this](const std::string& line) { reports.push_back(line); });
-        SceneCollector(*models).collect(world, 16.0f / 9.0f, list);
+        SceneCollector collector(*models);
+        collector.setShadowReach(shadowReach);
+        collector.collect(world, 16.0f / 9.0f, list);
     }
 
     std::filesystem::path dir_;
@@ -81,6 +83,41 @@ TEST_F(SceneCollectorTest, DrawsWhatTheCameraSeesInOneBatchPerShape) {
     ahead[3]->surface = ahead[30]->surface = Surface::Glass;
     collect();
     EXPECT_EQ(list.drawCalls(), 4);
+}
+
+// A tower out of sight to the left of the view throws its shadow into it only while the sun
+// shines from the west (its shadow falls east, into the picture) and shadows are drawn; one far
+// behind the camera never does.
+TEST_F(SceneCollectorTest, PartsBesideTheViewCastShadowsIntoIt) {
+    MeshRenderer& tower = addMesh("Tower", Vec3(-60, 0, 20));
+    tower.size = Vec3(4, 30, 4);
+    tower.offset = Vec3(0, 15, 0);
+    MeshRenderer& behind = addMesh("Behind", Vec3(0, 0, -200));
+    behind.size = Vec3(4, 30, 4);
+    behind.offset = Vec3(0, 15, 0);
+    auto* look = world.createObject("Look").addComponent<SceneLook>();
+    world.activate(look->object());
+    struct Case {
+        Vec3 sun;
+        float shadowReach;
+        std::size_t casters;
+    };
+    const Case cases[] = {
+        {{1, -1, 0}, 70, 1},     // from the west: the shadow falls east, into the view
+        {{-1, -1, 0}, 70, 0},    // from the east: away from the view
+        {{1, -1, 0}, 0, 0},      // no shadows drawn
+        {{0, -1, 0.2f}, 70, 0},  // high noon: a short shadow at the tower's foot
+    };
+    for (const Case& c : cases) {
+        look->sunDirection = c.sun;
+        collect(c.shadowReach);
+        const int box = static_cast<int>(MeshShape::Box);
+        EXPECT_EQ(list.instanceCount(box), 0u) << "neither is in sight";
+        EXPECT_EQ(list.casterCount(box), c.casters)
+            << "sun " << c.sun.x << ", " << c.sun.y << ", " << c.sun.z;
+        EXPECT_EQ(list.culled, 2);
+        EXPECT_EQ(list.drawCalls(), 2) << "casters cost no draw of the view";
+    }
 }
 
 TEST_F(SceneCollectorTest, TheActiveCameraWithTheHighestDepthDraws) {
