@@ -30,7 +30,8 @@ public:
         double stepUp = 1.05;
         int minRows = 400;  // the 3D view keeps at least this many pixel rows
         float minScale = 0.25f;
-        double longestFrame = 0.25;  // longer frames (a load, a hidden tab) are not read
+        // Longer frames (a hidden tab, a debugger) are not read; a slow device's are.
+        double longestFrame = 4.0;
     };
 
     ViewScalePolicy() : ViewScalePolicy(Options{}) {}

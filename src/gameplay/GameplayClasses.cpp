@@ -1,6 +1,7 @@
 #include "gameplay/GameplayClasses.h"
 #include "engine/Registry.h"
 #include "gameplay/GAMEPLAYPOLICE.h"
+#include "gameplay/MissionTally.h"
 #include "gameplay/NextTrigger.h"
 #include "gameplay/PLAYERPOLICE.h"
 #include "gameplay/StageNotice.h"
@@ -13,6 +14,7 @@ void registerGameplayClasses(Registry& registry) {
     PLAYERPOLICE::registerClass(registry);
     NextTrigger::registerClass(registry);
     StageNotice::registerClass(registry);
+    MissionTally::registerClass(registry);
 }
 
 }  // namespace bl

@@ -4,7 +4,9 @@
 
 #include "engine/Log.h"
 #include "gameplay/GAMEPLAYPOLICE.h"
+#include "gameplay/MissionTally.h"
 #include "packages/physics/RigidBody.h"
+#include "packages/vehicle/AIDriver.h"
 #include "packages/vehicle/VehicleController.h"
 
 namespace bl {
@@ -59,6 +61,9 @@ void PLAYERPOLICE::onTriggerEnter(SceneObject& other) {
 
 void PLAYERPOLICE::onCollisionEnter(SceneObject& other) {
     if (other.tag() != "Ai_Car") return;
+    // A ram while the getaway car still runs (stopped, it is no chase any more).
+    if (const auto* driver = other.getComponent<AIDriver>(); driver && driver->isActiveAndEnabled())
+        MissionTally::countRam(world());
     if (GAMEPLAYPOLICE* controller = game()) controller->DecreaseSliderValue();
 }
 

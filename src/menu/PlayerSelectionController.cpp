@@ -135,10 +135,14 @@ void PlayerSelectionController::closeNotEnoughMoney() {
 // The rewarded video in the garage pays the picked vehicle's price in money and buys it.
 void PlayerSelectionController::payReward() {
     if (reward_count != 0) return;
-    const int32_t vehicle = currentPlayer;
-    if (vehicle < 1 || vehicle > 4) return;
-    changeMoney(1000 * vehicle);
+    const int32_t amount = rewardFor(currentPlayer);
+    if (amount == 0) return;
+    changeMoney(amount);
     if (PlayerSelectionController* garage = Instance()) garage->PurchaseTruck();
+}
+
+int32_t PlayerSelectionController::rewardFor(int32_t vehicle) {
+    return vehicle >= 1 && vehicle <= 4 ? 1000 * vehicle : 0;
 }
 
 void PlayerSelectionController::registerClass(Registry& r) {

@@ -40,6 +40,9 @@ public:
     static PlayerSelectionController* Instance();
     // What a rewarded video's reward pays in the garage.
     static void payReward();
+    // The money that reward pays while vehicle `vehicle` is shown: 1000 x its index for
+    // vehicles 1 to 4, nothing for any other.
+    static int32_t rewardFor(int32_t vehicle);
     static void registerClass(Registry& registry);
 
     std::vector<CarStats> _CarStats;

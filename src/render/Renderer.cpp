@@ -53,12 +53,16 @@ void Renderer::setQuality(Quality quality) {
 // or fewer where they are slow (a phone's canvas in a software renderer), so that the choice
 // comes within seconds. A machine that takes over 40 ms a frame gets low quality, one under
 // 14 ms high, the rest medium.
+// Longer frames are a hidden window, not the drawing; a slow device's frames (a
+// third of a second and more on a phone's canvas in software) are what the choice is for.
+constexpr double kLongestTimed = 4.0;
+
 void Renderer::measureFrame() {
     const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
     const double since = lastDraw_ < 0 ? -1.0 : now - lastDraw_;
     lastDraw_ = now;
-    if (!measuring_ || !list_.hasCamera || since < 0 || since > 0.5) return;
+    if (!measuring_ || !list_.hasCamera || since < 0 || since > kLongestTimed) return;
     frameTimes_.push_back(since);
     constexpr std::size_t kSkipped = 10, kTimed = 60, kLeastTimed = 8;
     constexpr double kTimedSeconds = 1.0;

@@ -74,10 +74,10 @@ TEST(ViewScalePolicyTest, StartsFromTheMeasuredSpeedThenMovesSlowly) {
     }
 }
 
-// Frames of a load or a hidden tab say nothing of the drawing: they move nothing.
+// Frames of a hidden tab (seconds long) say nothing of the drawing: they move nothing.
 TEST(ViewScalePolicyTest, LongFramesAndResizesKeepTheCost) {
     ViewScalePolicy policy;
-    for (int i = 0; i < 500; ++i) EXPECT_EQ(policy.frame(2.0, 2532, 1170), 1.0f);
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(policy.frame(10.0, 2532, 1170), 1.0f);
     // Settled on the phone's canvas, then the canvas grows four times: half the scale.
     const Device slow{0.006, 0.012};
     const float settled = run(policy, slow, 2000, 2532, 1170);
@@ -93,6 +93,8 @@ TEST(ViewScalePolicyTest, ASlowDeviceIsReadWithinSeconds) {
         Device device;
         double withinSeconds;
     } cases[] = {
+        {"a frame a second", {0.300, 0.250}, 10.0},
+        {"2 frames a second", {0.100, 0.130}, 6.0},
         {"7 frames a second", {0.010, 0.045}, 3.0},
         {"25 frames a second", {0.010, 0.010}, 2.5},
     };

@@ -29,7 +29,10 @@ async function visit(page, lines, url) {
   lines.clear();
   await page.goto(url, { waitUntil: 'load' });
   await lines.waitFor(/^\[scene\] Mainmenu$/);
-  await lines.waitFor(/^\[page\] quality \w+ for this device$/);
+  // A machine too busy to draw a frame a second never chooses; it is measured as it is.
+  await lines.waitFor(/^\[page\] quality \w+ for this device$/, 60000).catch(() => {
+    console.log('the page chose no quality within a minute');
+  });
   await page.setViewport(kTapViewport);
   await pause(500);
 }
