@@ -59,5 +59,24 @@ TEST(AssetFiles, TheCheckNamesTheFileAndTheObjectThatAsksForIt) {
               std::string::npos);
 }
 
+TEST(AssetFiles, ACutscenesGesturesNameClipsThatAreThere) {
+    registerGameClasses(Registry::instance());
+    auto check = [](const std::string& clip) {
+        std::string error;
+        auto scene = readSceneText(
+            R"({"objects": [{"name": "Cut", "components": [{"class": "Timeline", "gestures": [
+                {"target": "/Cut/Man", "keys": [{"time": 0, "animation": ")" +
+                clip + R"("}]}]}], "children": [{"name": "Man"}]}]})",
+            "scenes/T.json", Registry::instance(), error);
+        EXPECT_TRUE(scene) << error;
+        return scene ? AssetFiles::checkSceneAssets(*scene, "scenes/T.json", BL_DATA_DIR) : error;
+    };
+    EXPECT_EQ(check("talk"), "");
+    EXPECT_EQ(check(""), "");  // the end of a gesture
+    const std::string said = check("juggle");
+    EXPECT_EQ(said.rfind("scenes/T.json: /Cut: components[0] Timeline: animation ", 0), 0u) << said;
+    EXPECT_NE(said.find("animations/juggle.json: cannot be read"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace bl

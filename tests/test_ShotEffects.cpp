@@ -10,6 +10,7 @@
 #include "fx/FallenBodies.h"
 #include "fx/ParticleField.h"
 #include "fx/SoundCues.h"
+#include "look/MeshRenderer.h"
 #include "packages/physics/Collider.h"
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
@@ -77,6 +78,9 @@ TEST_F(ShotEffectsTest, AShotFlashesAtTheMuzzleAndPuffsOnTheWallItStrikes) {
 TEST_F(ShotEffectsTest, AGunmanWhoIsHitFlinchesAndOneWhoFallsLeavesHisBody) {
     SceneObject& g = make("Gunman", Vec3(0, 0, 10), Vec3(0.6f, 1.8f, 0.6f));
     g.setTag("Enemy");
+    auto* drawn = g.addComponent<MeshRenderer>();
+    drawn->model = "enemy";
+    drawn->size = Vec3(1.1f);
     auto* gunman = g.addComponent<ShooterEnemy>();
     gunman->sightRange = 0;  // it never shoots back
     world.activate(g);
@@ -92,6 +96,12 @@ TEST_F(ShotEffectsTest, AGunmanWhoIsHitFlinchesAndOneWhoFallsLeavesHisBody) {
     ASSERT_EQ(FallenBodies::of(world).bodies().size(), 1u);
     const FallenBody& body = FallenBodies::of(world).bodies()[0];
     EXPECT_EQ(body.position, g.position());
+    // What the renderer needs to draw him falling and lying: who, facing where, drawn as what.
+    EXPECT_EQ(body.who, g.id());
+    EXPECT_NEAR(body.yaw, eulerFromQuat(g.rotation()).y, 1e-3f);
+    EXPECT_EQ(body.model, "enemy");
+    EXPECT_EQ(body.scale, Vec3(1.1f));
+    EXPECT_TRUE(FallenBodies::lying(body, world, world.clock().gameTime));
     EXPECT_EQ(FallenBodies::fallen(body, body.fellAt), 0.0f);
     EXPECT_EQ(FallenBodies::fallen(body, body.fellAt + 1.0), 1.0f);
 }

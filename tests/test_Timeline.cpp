@@ -19,7 +19,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // A cutscene of 4 s: the camera slides 10 m along x and turns 90 degrees by 2 s, a car eases
-// from one key to the next, a man appears at 1 s, and two lines of text follow each other.
+// from one key to the next, a man appears at 1 s, waves, talks and stops, and two lines of text
+// follow each other.
 const char* const kCutscene = R"({"objects": [
   {"name": "Cut", "active": false,
    "components": [{"class": "Timeline",
@@ -33,7 +34,10 @@ const char* const kCutscene = R"({"objects": [
      "switches": [{"target": "/Cut/Man", "keys": [
        {"time": 0, "active": false}, {"time": 1, "active": true}]}],
      "subtitle": {"target": "/Cut/Subtitle", "lines": [
-       {"time": 0, "text": ""}, {"time": 1, "text": "Hello"}, {"time": 3, "text": "Bye"}]}}],
+       {"time": 0, "text": ""}, {"time": 1, "text": "Hello"}, {"time": 3, "text": "Bye"}]},
+     "gestures": [{"target": "/Cut/Man", "keys": [
+       {"time": 1, "animation": "wave"}, {"time": 2, "animation": "talk"},
+       {"time": 3, "animation": ""}]}]}],
    "children": [{"name": "Cam"}, {"name": "Car"}, {"name": "Man"},
                 {"name": "Subtitle", "components": [{"class": "Text", "text": "unset"}]}]}
 ]})";
@@ -150,6 +154,28 @@ TEST_F(TimelineTest, LocalTracksFollowTheirParent) {
     EXPECT_NEAR(car->position().x, 0, 1e-4);    // world: where the key says
 }
 
+TEST_F(TimelineTest, AnActorsGestureIsTheLastKeyBeforeNowAndHowLongItHasRun) {
+    struct Case {
+        double at;
+        std::string_view animation;
+        double since;
+    };
+    const Case cases[] = {
+        {0.5, "", 0}, {1.0, "wave", 0}, {1.5, "wave", 0.5}, {2.25, "talk", 0.25}, {3.5, "", 0.5}};
+    for (const Case& c : cases) {
+        timeline().seek(c.at);
+        const Gesture g = Timeline::gestureInCutscene(*man);
+        EXPECT_EQ(g.animation, c.animation) << c.at;
+        if (!c.animation.empty()) {
+            EXPECT_NEAR(g.since, c.since, 1e-6) << c.at;
+        }
+    }
+    // Nobody else gestures, and nobody outside a cutscene.
+    timeline().seek(1.5);
+    EXPECT_TRUE(Timeline::gestureInCutscene(*car).animation.empty());
+    EXPECT_TRUE(Timeline::gestureInCutscene(*cut).animation.empty());
+}
+
 TEST(TimelineData, ABrokenTrackIsALoadErrorNamingItsField) {
     registerGameClasses(Registry::instance());
     const std::string head = R"({"objects": [{"name": "Level"}, {"name": "Cut", "components": [
@@ -188,6 +214,14 @@ TEST(TimelineData, ABrokenTrackIsALoadErrorNamingItsField) {
          at + "subtitle.target: \"/Cut/Cam\" has no Text"},
         {R"("camera": {"target": "/Cut/Cam", "keys": [{"time": "soon"}]})",
          at + "camera.keys[0].time: expected a number, got text \"soon\""},
+        {R"("gestures": [{"target": "/Cut/Cam", "keys": [{"time": 1}]}])",
+         at + "gestures[0].keys[0]: a key needs its animation"},
+        {R"("gestures": [{"target": "/Level", "keys": [{"time": 1, "animation": "talk"}]}])",
+         at + "gestures[0].target: a track plays only on objects inside its cutscene"},
+        {R"("gestures": [{"keys": [{"time": 1, "animation": "talk"}]}])",
+         at + "gestures[0].target: a track needs the object it plays on"},
+        {R"("gestures": [{"target": "/Cut/Cam", "keys": [{"time": 1, "animation": "../../x"}]}])",
+         at + "gestures[0].keys[0].animation: \"../../x\" is not the plain name of a clip"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

@@ -58,6 +58,13 @@ const View kViews[] = {
      {"prefs CurrentLevelGameplay 4", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
       "press /EngineButton", "set /PoliceVehicles/PoliceCar0.position (4480, 0, 760)", "frames 30",
       "trigger /PoliceVehicles/PoliceCar0 /Level4/HideoutTrigger", "frames 155"}},
+    // The same fight with four of the gang shot: their falls played, then their bodies lying.
+    {"level4_fallen",
+     {"prefs CurrentLevelGameplay 4", "boot Gameplay", "frames 1", "press /SkipButton", "frames 60",
+      "press /EngineButton", "set /PoliceVehicles/PoliceCar0.position (4480, 0, 760)", "frames 30",
+      "trigger /PoliceVehicles/PoliceCar0 /Level4/HideoutTrigger", "frames 155",
+      "kill /Level4/HideoutGang/Guard1", "kill /Level4/HideoutGang/Guard2",
+      "kill /Level4/HideoutGang/Guard3", "kill /Level4/HideoutGang/Guard4", "frames 2"}},
 };
 
 // The game at one of its views, in an offscreen window of its own.

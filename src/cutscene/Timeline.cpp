@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "engine/Clock.h"
+#include "engine/PlainName.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "scene/SceneBlueprint.h"
@@ -75,6 +76,24 @@ bool Timeline::anyPlaying(const World& world) {
     for (const Component* c : timelines)
         if (static_cast<const Timeline*>(c)->playing()) return true;
     return false;
+}
+
+Gesture Timeline::gestureOf(const SceneObject& actor) const {
+    for (const GestureTrack& track : gestures) {
+        if (track.target.get() != &actor) continue;
+        const std::ptrdiff_t i = keyAt(track.keys, elapsed_);
+        if (i < 0) return {};
+        const GestureKey& key = track.keys[static_cast<std::size_t>(i)];
+        return {key.animation, elapsed_ - key.time};
+    }
+    return {};
+}
+
+Gesture Timeline::gestureInCutscene(const SceneObject& actor) {
+    for (const SceneObject* above = actor.parent(); above; above = above->parent())
+        if (const auto* timeline = above->getComponent<Timeline>())
+            return timeline->gestureOf(actor);
+    return {};
 }
 
 void Timeline::update() {
@@ -166,6 +185,24 @@ std::optional<Timeline::Fault> checkTrack(const BlueprintValue& track, const std
     return std::nullopt;
 }
 
+// A gesture track: a track like the others, each key naming a clip by a plain name (a file of
+// data/animations, never a path) or none.
+std::optional<Timeline::Fault> checkGestures(const BlueprintValue& track, const std::string& field,
+                                             const SceneBlueprint& scene, int32_t owner) {
+    if (auto fault = checkTrack(track, field, "keys", {"time", "animation"}, false, scene, owner))
+        return fault;
+    if (!member(track, "target"))
+        return Timeline::Fault{field + ".target", "a track needs the object it plays on"};
+    const BlueprintValue* keys = member(track, "keys");
+    for (std::size_t k = 0; keys && k < keys->entries.size(); ++k) {
+        const std::string& clip = member(keys->entries[k], "animation")->text;
+        if (!clip.empty() && !isPlainName(clip))
+            return Timeline::Fault{field + "." + indexed("keys", k) + ".animation",
+                                   "\"" + clip + "\" is not the plain name of a clip"};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Timeline::Fault> Timeline::check(const BlueprintComponent& timeline,
@@ -178,6 +215,9 @@ std::optional<Timeline::Fault> Timeline::check(const BlueprintComponent& timelin
                                owner);
         } else if (name == "subtitle") {
             fault = checkTrack(m.value, name, "lines", {"time", "text"}, true, scene, owner);
+        } else if (name == "gestures") {
+            for (std::size_t i = 0; i < m.value.entries.size() && !fault; ++i)
+                fault = checkGestures(m.value.entries[i], indexed(name, i), scene, owner);
         } else {
             const bool move = name == "moves";
             for (std::size_t i = 0; i < m.value.entries.size() && !fault; ++i) {
@@ -222,11 +262,18 @@ void Timeline::registerClass(Registry& r) {
     r.addRecord<SubtitleTrack>("SubtitleTrack")
         .field("target", &SubtitleTrack::target)
         .field("lines", &SubtitleTrack::lines);
+    r.addRecord<GestureKey>("GestureKey")
+        .field("time", &GestureKey::time)
+        .field("animation", &GestureKey::animation);
+    r.addRecord<GestureTrack>("GestureTrack")
+        .field("target", &GestureTrack::target)
+        .field("keys", &GestureTrack::keys);
     r.addClass<Timeline>("Timeline")
         .field("camera", &Timeline::camera)
         .field("moves", &Timeline::moves)
         .field("switches", &Timeline::switches)
-        .field("subtitle", &Timeline::subtitle);
+        .field("subtitle", &Timeline::subtitle)
+        .field("gestures", &Timeline::gestures);
 }
 
 }  // namespace bl

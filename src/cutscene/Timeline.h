@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -64,6 +65,28 @@ struct SubtitleTrack {
     std::vector<SubtitleLine> lines;
 };
 
+// From `time` on, an actor plays the clip `animation` of data/animations/ over what its body
+// does of itself (standing, walking where the cutscene moves it): a word with the hands, a
+// pointed arm, hands up. An empty name ends the gesture.
+struct GestureKey {
+    float time = 0;
+    std::string animation;
+};
+
+// The gestures of one actor of the cutscene, each from its time until the next key's. Before
+// the first key the actor makes none.
+struct GestureTrack {
+    Ref<SceneObject> target;
+    std::vector<GestureKey> keys;
+};
+
+// What an actor is doing with its hands at one moment of a cutscene: the clip, and the seconds
+// since it began. An empty name: nothing.
+struct Gesture {
+    std::string_view animation;
+    double since = 0;
+};
+
 // Plays a cutscene: keyframed tracks over the objects of its own subtree, in game time from
 // the moment its object becomes active in the hierarchy (a faster time scale plays it faster,
 // a time scale of 0 holds it). Shown again after being hidden, it plays from the start. It
@@ -82,6 +105,11 @@ public:
     bool playing() const { return playing_; }
     // Whether a cutscene is on screen in `world`: some Timeline's object is shown.
     static bool anyPlaying(const World& world);
+    // The gesture `actor` makes now in this cutscene.
+    Gesture gestureOf(const SceneObject& actor) const;
+    // The gesture `actor` makes now in the cutscene it belongs to (the nearest Timeline above
+    // it); none outside a cutscene.
+    static Gesture gestureInCutscene(const SceneObject& actor);
 
     static void registerClass(Registry& registry);
 
@@ -98,6 +126,7 @@ public:
     std::vector<MoveTrack> moves;
     std::vector<ActiveTrack> switches;
     SubtitleTrack subtitle;
+    std::vector<GestureTrack> gestures;
 
 private:
     void apply();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "fx/PerWorld.h"
 
 namespace bl {
@@ -19,6 +21,19 @@ void FallenBodies::clear() {
 float FallenBodies::fallen(const FallenBody& body, double now) {
     const double t = (now - body.fellAt) / kFallSeconds;
     return static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+float FallenBodies::sunk(const FallenBody& body, double now) {
+    const double t = (now - body.fellAt - kLying) / kSinking;
+    return kSinkDepth * static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+bool FallenBodies::lying(const FallenBody& body, const World& world, double now) {
+    if (now < body.fellAt || now >= body.fellAt + kLying + kSinking) return false;
+    const SceneObject* fighter = world.resolve(body.who);
+    // Its level hidden (another level played in the same scene), the body goes with it.
+    const SceneObject* around = fighter ? fighter->parent() : nullptr;
+    return fighter && !fighter->activeSelf() && (!around || around->activeInHierarchy());
 }
 
 FallenBodies& FallenBodies::of(World& world) {

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/FileText.h"
 #include "engine/PlainName.h"
+#include "look/LookData.h"
 
 namespace bl {
 
@@ -17,11 +17,7 @@ using nlohmann::json;
 
 constexpr std::uintmax_t kMaxClipBytes = 64 << 10;
 
-bool number(const json& j, double low, double high, double& out) {
-    if (!j.is_number()) return false;
-    out = j.get<double>();
-    return out >= low && out <= high;
-}
+using lookdata::number;
 
 std::string readTrack(const json& j, float duration, AnimationClip::Track& track) {
     if (!j.is_array() || j.empty()) return "needs a list of keys [time, x, y, z]";
@@ -118,17 +114,13 @@ FigurePose AnimationClip::sample(double time) const {
 
 std::filesystem::path AnimationClip::pathOf(const std::filesystem::path& dataDir,
                                             const std::string& name) {
-    if (!isPlainName(name)) return {};
-    return dataDir / "animations" / (name + ".json");
+    return lookdata::fileOf(dataDir, "animations", name);
 }
 
 bool AnimationClip::parse(const std::string& text, const std::string& label, AnimationClip& out,
                           std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = label + ": not JSON";
-        return false;
-    }
+    json j;
+    if (!lookdata::parse(text, label, j, error)) return false;
     if (!j.is_object() || !j.contains("tracks") || !j["tracks"].is_object()) {
         error = label + ": a clip is { \"duration\": s, \"loop\": b, \"tracks\": { ... } }";
         return false;
@@ -187,17 +179,8 @@ bool AnimationClip::parse(const std::string& text, const std::string& label, Ani
 bool AnimationClip::read(const std::filesystem::path& file, AnimationClip& out,
                          std::string& error) {
     std::string text;
-    switch (readFileText(file, kMaxClipBytes, text)) {
-        case FileRead::Read:
-            return parse(text, file.string(), out, error);
-        case FileRead::TooLarge:
-            error = file.string() + ": larger than " + std::to_string(kMaxClipBytes >> 10) + " KiB";
-            return false;
-        case FileRead::Unreadable:
-            error = file.string() + ": cannot be read";
-            return false;
-    }
-    return false;
+    return lookdata::fileText(file, kMaxClipBytes, text, error) &&
+           parse(text, file.string(), out, error);
 }
 
 }  // namespace bl

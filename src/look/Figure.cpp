@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/FileText.h"
 #include "engine/PlainName.h"
+#include "look/LookData.h"
 
 namespace bl {
 
@@ -34,13 +34,17 @@ std::string readJoint(const json& j, const Figure& figure, Figure::Joint& joint)
         return "only the first joint may have no parent";
     }
     if (j.contains("pivot")) {
-        const json& p = j["pivot"];
-        if (!p.is_array() || p.size() != 3) return "pivot must be [x, y, z]";
-        for (int a = 0; a < 3; ++a) {
-            const json& v = p[static_cast<std::size_t>(a)];
-            if (!v.is_number() || !(std::abs(v.get<double>()) <= kMaxPivot))
+        double outside = 0;
+        switch (lookdata::vector(j["pivot"], -kMaxPivot, kMaxPivot, joint.pivot, outside)) {
+            case lookdata::VectorRead::Read:
+                break;
+            case lookdata::VectorRead::NotThree:
+                // An element that is no number is out of the range as well.
+                return j["pivot"].is_array() && j["pivot"].size() == 3
+                           ? "pivot must be metres within -10 to 10"
+                           : "pivot must be [x, y, z]";
+            case lookdata::VectorRead::OutOfRange:
                 return "pivot must be metres within -10 to 10";
-            joint.pivot[a] = v.get<float>();
         }
     }
     // The parts read as a model's do, with a model's checks.
@@ -92,17 +96,13 @@ void Figure::place(const FigurePose& pose, std::vector<ModelPart>& out) const {
 
 std::filesystem::path Figure::pathOf(const std::filesystem::path& dataDir,
                                      const std::string& name) {
-    if (!isPlainName(name)) return {};
-    return dataDir / "figures" / (name + ".json");
+    return lookdata::fileOf(dataDir, "figures", name);
 }
 
 bool Figure::parse(const std::string& text, const std::string& label, Figure& out,
                    std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = label + ": not JSON";
-        return false;
-    }
+    json j;
+    if (!lookdata::parse(text, label, j, error)) return false;
     if (!j.is_object() || j.size() != 1 || !j.contains("joints") || !j["joints"].is_array() ||
         j["joints"].empty()) {
         error = label + ": a figure is { \"joints\": [ ... ] }";
@@ -134,18 +134,8 @@ bool Figure::parse(const std::string& text, const std::string& label, Figure& ou
 
 bool Figure::read(const std::filesystem::path& file, Figure& out, std::string& error) {
     std::string text;
-    switch (readFileText(file, kMaxFigureBytes, text)) {
-        case FileRead::Read:
-            return parse(text, file.string(), out, error);
-        case FileRead::TooLarge:
-            error =
-                file.string() + ": larger than " + std::to_string(kMaxFigureBytes >> 10) + " KiB";
-            return false;
-        case FileRead::Unreadable:
-            error = file.string() + ": cannot be read";
-            return false;
-    }
-    return false;
+    return lookdata::fileText(file, kMaxFigureBytes, text, error) &&
+           parse(text, file.string(), out, error);
 }
 
 }  // namespace bl

@@ -3,8 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/FileText.h"
-#include "engine/PlainName.h"
+#include "look/LookData.h"
 
 namespace bl {
 
@@ -22,25 +21,22 @@ struct Range {
 bool readVector(const json& part, const char* key, Range range, Vec3& out, std::string& error) {
     auto it = part.find(key);
     if (it == part.end()) return true;
-    if (!it->is_array() || it->size() != 3) {
-        error = std::string(key) + " must be [x, y, z]";
-        return false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number()) {
+    double outside = 0;
+    switch (lookdata::vector(*it, range.low, range.high, out, outside)) {
+        case lookdata::VectorRead::Read:
+            return true;
+        case lookdata::VectorRead::NotThree:
             error = std::string(key) + " must be [x, y, z]";
             return false;
-        }
-        const double v = (*it)[i].get<double>();
-        if (!(v >= range.low && v <= range.high)) {
+        case lookdata::VectorRead::OutOfRange: {
             std::ostringstream text;
-            text << key << " must be within " << range.low << " to " << range.high << ", not " << v;
+            text << key << " must be within " << range.low << " to " << range.high << ", not "
+                 << outside;
             error = text.str();
             return false;
         }
-        out[i] = static_cast<float>(v);
     }
-    return true;
+    return false;
 }
 
 template <class E>
@@ -108,17 +104,13 @@ bool readPart(const json& j, ModelPart& part, std::string& error) {
 
 std::filesystem::path ModelFile::pathOf(const std::filesystem::path& dataDir,
                                         const std::string& name) {
-    if (!isPlainName(name)) return {};
-    return dataDir / "models" / (name + ".json");
+    return lookdata::fileOf(dataDir, "models", name);
 }
 
 bool ModelFile::parse(const std::string& text, const std::string& label, ModelFile& out,
                       std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = label + ": not JSON";
-        return false;
-    }
+    json j;
+    if (!lookdata::parse(text, label, j, error)) return false;
     if (!j.is_object() || !j.contains("parts") || !j["parts"].is_array() || j.size() != 1) {
         error = label + ": a model is { \"parts\": [ ... ] }";
         return false;
@@ -146,18 +138,8 @@ bool ModelFile::parse(const std::string& text, const std::string& label, ModelFi
 
 bool ModelFile::read(const std::filesystem::path& file, ModelFile& out, std::string& error) {
     std::string text;
-    switch (readFileText(file, kMaxModelBytes, text)) {
-        case FileRead::Read:
-            return parse(text, file.string(), out, error);
-        case FileRead::TooLarge:
-            error =
-                file.string() + ": larger than " + std::to_string(kMaxModelBytes >> 10) + " KiB";
-            return false;
-        case FileRead::Unreadable:
-            error = file.string() + ": cannot be read";
-            return false;
-    }
-    return false;
+    return lookdata::fileText(file, kMaxModelBytes, text, error) &&
+           parse(text, file.string(), out, error);
 }
 
 }  // namespace bl

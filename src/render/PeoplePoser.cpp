@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <glm/geometric.hpp>
 
+#include "cutscene/Timeline.h"
 #include "engine/SceneObject.h"
+#include "fx/FallenBodies.h"
 #include "look/MeshRenderer.h"
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
@@ -59,6 +61,23 @@ const Figure* PeoplePoser::figure(const std::string& model) {
         }
     }
     return figures_.emplace(model, std::move(figure)).first->second.get();
+}
+
+const AnimationClip* PeoplePoser::gesture(std::string_view name) {
+    auto it = gestures_.find(std::string(name));
+    if (it != gestures_.end()) return it->second.get();
+    auto clip = std::make_unique<AnimationClip>();
+    const std::filesystem::path file = AnimationClip::pathOf(models_.dataDir(), std::string(name));
+    std::string error;
+    if (file.empty()) {
+        error = "\"" + std::string(name) + "\" is not the plain name of a clip";
+        clip.reset();
+    } else if (!AnimationClip::read(file, *clip, error)) {
+        clip.reset();
+    }
+    if (!clip && models_.report())
+        models_.report()("animation " + error + "; the gesture is left out");
+    return gestures_.emplace(std::string(name), std::move(clip)).first->second.get();
 }
 
 FigurePose PeoplePoser::locomotion(const Person& person) const {
@@ -142,6 +161,11 @@ const std::vector<ModelPart>* PeoplePoser::pose(const MeshRenderer& mesh, double
         pose = clip(clips_, Fall).sample(diedAt >= 0 ? now - diedAt : 1e3);
     } else {
         pose = locomotion(person);
+        // A cutscene's actor: its gesture over the arms and head, the legs still its own.
+        const Gesture acted = Timeline::gestureInCutscene(object);
+        if (!acted.animation.empty())
+            if (const AnimationClip* g = gesture(acted.animation))
+                pose.overlay(g->sample(acted.since));
         if (aiming) pose.overlay(clip(clips_, Aim).sample(now));
         const AnimationClip& shoot = clip(clips_, Shoot);
         if (aiming && now - person.shotAt < shoot.duration)
@@ -158,6 +182,13 @@ const std::vector<ModelPart>* PeoplePoser::pose(const MeshRenderer& mesh, double
             return now - entry.second.seenAt > kForget || now < entry.second.seenAt;
         });
     }
+    return &parts_;
+}
+
+const std::vector<ModelPart>* PeoplePoser::poseFallen(const FallenBody& body, double now) {
+    const Figure* shape = figure(body.model);
+    if (!shape) return nullptr;
+    shape->place(clip(clips_, Fall).sample(std::max(now - body.fellAt, 0.0)), parts_);
     return &parts_;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "fx/FallenBodies.h"
 #include "fx/ParticleField.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
@@ -242,6 +243,31 @@ void addGlow(DrawList& out, const Frustum& frustum, const Vec3& at, const Vec3& 
                                        static_cast<float>(kGlowSurface)});
 }
 
+// The fighters who fell and have left the fight: the fall, then the body lying there until it
+// sinks away or the level ends. A model without a figure tips over as a whole.
+void collectFallen(World& world, const Sight& sight, PeoplePoser& people, ModelLibrary& models,
+                   DrawList& out) {
+    const double now = world.clock().gameTime;
+    for (const FallenBody& body : FallenBodies::of(world).bodies()) {
+        if (!FallenBodies::lying(body, world, now)) continue;
+        Quat turn = glm::angleAxis(glm::radians(body.yaw), Vec3(0, 1, 0));
+        const std::vector<ModelPart>* parts = people.poseFallen(body, now);
+        if (!parts) {
+            const SceneObject* who = world.resolve(body.who);
+            const ModelFile* model = who ? models.find(body.model, *who) : nullptr;
+            if (!model) continue;
+            parts = &model->parts;
+            turn = turn * glm::angleAxis(glm::radians(-90.0f * FallenBodies::fallen(body, now)),
+                                         Vec3(1, 0, 0));
+        }
+        const Vec3 origin = body.position - Vec3(0, FallenBodies::sunk(body, now), 0);
+        for (const ModelPart& part : *parts)
+            addInstance(out, sight, part.shape, origin + turn * (part.offset * body.scale),
+                        turn * part.rotation, part.size * body.scale, part.colour,
+                        surfaceOf(part.surface));
+    }
+}
+
 void readLook(const SceneLook* found, DrawList& out) {
     static const SceneLook defaults;
     const SceneLook& look = found ? *found : defaults;
@@ -364,6 +390,7 @@ void SceneCollector::collect(World& world, float aspect, DrawList& out) {
             if (part.surface == Surface::Emissive) addGlow(out, frustum, at, part.colour);
         }
     }
+    collectFallen(world, sight, people_, models_, out);
     out.mirror = mirror_ && position.y > mirrorHeight_;
     out.mirrorHeight = mirrorHeight_;
     addSkidMarks(world, position, out);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/PlainName.h"
+#include "look/AnimationClip.h"
 #include "look/ModelFile.h"
 #include "scene/SceneAssets.h"
 #include "scene/SceneBlueprint.h"
@@ -60,6 +61,15 @@ std::string checkValue(const FieldInfo& field, const BlueprintValue& value,
             if (field.name == "models") return checkName("model", value.text, dataDir);
             // A folder of scenes without sounds (a test's fixture) is checked for its scenes only.
             std::error_code ec;
+            // A cutscene's gesture: a clip people are posed with.
+            if (field.name == "animation" && fs::is_directory(dataDir / "animations", ec)) {
+                const fs::path file = AnimationClip::pathOf(dataDir, value.text);
+                if (file.empty()) return "animation \"" + value.text + "\" is not a plain name";
+                AnimationClip clip;
+                std::string error;
+                if (!AnimationClip::read(file, clip, error)) return "animation " + error;
+                return "";
+            }
             if (field.name == "clip" && fs::is_directory(dataDir / "sounds", ec)) {
                 const fs::path file = sound(dataDir, value.text);
                 if (file.empty()) return "clip \"" + value.text + "\" is not a plain name";

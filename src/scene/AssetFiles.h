@@ -19,9 +19,10 @@ std::filesystem::path sound(const std::filesystem::path& dataDir, const std::str
 // <dataDir>/sprites/<name>.svg, by the one rule of sprite names (spriteFile)
 std::filesystem::path sprite(const std::filesystem::path& dataDir, const std::string& name);
 
-// The first model, font, sprite or sound clip that a scene names and that is missing or broken, as
-// "<label>: <object path>: <what>"; empty when all are sound. Sprites and clips are looked for
-// only in a data folder that has a sprites/ or sounds/ folder.
+// The first model, font, sprite, sound clip or gesture's animation that a scene names and that
+// is missing or broken, as "<label>: <object path>: <what>"; empty when all are sound. Sprites,
+// clips and animations are looked for only in a data folder that has a sprites/, sounds/ or
+// animations/ folder.
 std::string checkSceneAssets(const SceneBlueprint& scene, const std::string& label,
                              const std::filesystem::path& dataDir);
 }  // namespace AssetFiles

@@ -7,6 +7,7 @@
 #include "engine/RunSeed.h"
 #include "engine/World.h"
 #include "fx/FallenBodies.h"
+#include "look/MeshRenderer.h"
 #include "packages/shooter/ShooterEnemy.h"
 #include "packages/shooter/ShooterPlayer.h"
 #include "shooter/Fighters.h"
@@ -241,8 +242,18 @@ void ShooterEnemy::die() {
     k.diedAt = world().clock().gameTime;
     // The body stays where it fell for the renderer, after the fighter has left the fight.
     const SceneObject& self = object();
-    FallenBodies::of(world()).add(
-        FallenBody{self.position(), eulerFromQuat(self.rotation()).y, k.diedAt, bodyHeight(self)});
+    FallenBody body;
+    body.who = self.id();
+    body.position = self.position();
+    body.yaw = eulerFromQuat(self.rotation()).y;
+    body.fellAt = k.diedAt;
+    body.height = bodyHeight(self);
+    if (const auto* mesh = self.getComponent<MeshRenderer>()) {
+        body.model = mesh->model;
+        body.scale = mesh->size;
+        body.position += self.rotation() * mesh->offset;  // where its drawing stood
+    }
+    FallenBodies::of(world()).add(body);
     // Out of the active "Enemy" objects, so the fight's completion check sees it go; the body
     // keeps its place for the fall.
     object().setActive(false);

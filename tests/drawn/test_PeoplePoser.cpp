@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cutscene/Timeline.h"
+#include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "look/MeshRenderer.h"
 #include "render/ModelLibrary.h"
@@ -84,6 +86,38 @@ TEST_F(PeoplePoserTest, AModelWithoutAFigureDrawsAsItsModelAndABrokenFigureIsRep
     EXPECT_EQ(poser->pose(*mesh, 0.1), nullptr);
     ASSERT_EQ(reports.size(), 1u);  // once, not every frame
     EXPECT_NE(reports[0].find("broken.json"), std::string::npos);
+}
+
+TEST_F(PeoplePoserTest, ACutscenesActorMakesItsGestureAndAMissingClipIsReportedOnce) {
+    std::ofstream(dir_ / "animations" / "kick.json")
+        << R"({"duration": 0.5, "loop": false, "tracks": {"legL": [[0, 0, 0, 0], [0.5, -90, 0, 0]]}})";
+    SceneObject& cut = world.createObject("Cut");
+    auto* timeline = cut.addComponent<Timeline>();
+    SceneObject& actor = world.createObject("Actor", &cut);
+    auto* drawn = actor.addComponent<MeshRenderer>();
+    drawn->model = "walker";
+    timeline->gestures.push_back(
+        GestureTrack{&actor, {{0, "kick"}, {1, ""}, {2, "juggle"}, {3, "../walk"}}});
+    world.activate(cut);
+    struct Case {
+        double at;
+        float footZ;  // forward of the hip, in the figure's axes
+    };
+    // The leg swings up and holds while the kick plays; then the rest pose again.
+    const Case cases[] = {{0.0, 0.0f}, {0.5, 0.8f}, {0.9, 0.8f}, {1.5, 0.0f},
+                          {2.5, 0.0f}, {2.6, 0.0f}, {3.5, 0.0f}};
+    for (const Case& c : cases) {
+        timeline->seek(c.at);
+        const std::vector<ModelPart>* parts = poser->pose(*drawn, c.at);
+        ASSERT_NE(parts, nullptr);
+        EXPECT_NEAR(parts->back().offset.z, c.footZ, 0.02f) << c.at;
+    }
+    // The walker outside the cutscene makes none.
+    EXPECT_NEAR(poser->pose(*mesh, 0.5)->back().offset.z, 0.0f, 1e-4f);
+    ASSERT_EQ(reports.size(), 2u) << "each bad name once";
+    EXPECT_NE(reports[0].find("juggle.json: cannot be read"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[1].find("\"../walk\" is not the plain name"), std::string::npos)
+        << reports[1];
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/World.h"
+#include "fx/FallenBodies.h"
 #include "fx/ParticleField.h"
 #include "look/Camera.h"
 #include "look/MeshRenderer.h"
@@ -197,6 +198,55 @@ TEST_F(SceneCollectorTest, APolishedFloorMirrorsWhatStandsAboveItEvenOutOfView) 
     camera_->object().setPosition(Vec3(0, -1, 0));
     collector.collect(world, 16.0f / 9.0f, list);
     EXPECT_FALSE(list.mirror);
+}
+
+TEST_F(SceneCollectorTest, AFallenFighterFallsBackAndLiesTillHisBodySinksAway) {
+    // A figure of one part at chest height whose fall turns it onto its back in a second.
+    std::filesystem::create_directories(dir_ / "figures");
+    std::filesystem::create_directories(dir_ / "animations");
+    std::ofstream(dir_ / "figures" / "gunman.json") << R"({"joints": [
+        {"name": "body", "parts": [{"shape": "Box", "offset": [0, 1.5, 0]}]}]})";
+    std::ofstream(dir_ / "animations" / "fall.json")
+        << R"({"duration": 1, "loop": false, "tracks": {"body": [[0, 0, 0, 0], [1, -90, 0, 0]]}})";
+    SceneObject& gunman = world.createObject("Gunman");
+    SceneObject& bystander = world.createObject("Bystander");
+    world.activate(gunman);
+    world.activate(bystander);
+    gunman.setActive(false);  // dead: out of the fight
+    bystander.setActive(false);
+    FallenBodies& bodies = FallenBodies::of(world);
+    FallenBody body;
+    body.who = gunman.id();
+    body.position = Vec3(0, 0, 10);
+    body.model = "gunman";
+    bodies.add(body);
+    body.who = bystander.id();  // a model with no figure tips over as a whole
+    body.position = Vec3(3, 0, 20);
+    body.model = "cart";
+    bodies.add(body);
+    struct Case {
+        double at;
+        std::size_t boxes;
+        Vec3 chest;  // where the figure's one part is, when drawn
+    };
+    const Case cases[] = {
+        {0.0, 2, {0, 1.5f, 10}},  // as he stood
+        {1.0, 2, {0, 0, 8.5f}},   // on his back, head away from where he faced
+        {60.0, 2, {0, 0, 8.5f}},  // still lying
+        {130.0, 0, {0, 0, 0}},    // sunk away
+    };
+    for (const Case& c : cases) {
+        while (world.clock().gameTime < c.at - 1e-9)
+            world.step(std::min(c.at - world.clock().gameTime, 5.0));
+        collect();
+        const auto& boxes = list.instances[static_cast<std::size_t>(MeshShape::Box)];
+        ASSERT_EQ(list.instanceCount(static_cast<int>(MeshShape::Box)), c.boxes) << c.at;
+        EXPECT_EQ(list.instanceCount(static_cast<int>(MeshShape::Cylinder)), c.boxes) << c.at;
+        if (c.boxes == 0) continue;
+        const Vec3 chest(boxes[12], boxes[13], boxes[14]);
+        EXPECT_NEAR(glm::length(chest - c.chest), 0.0f, 0.05f) << c.at;
+    }
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(SceneCollectorTest, AnActiveLevelsOwnLookTakesOverFromTheScenes) {
