@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/GlTexture.h"
 #include "render/Primitives.h"
 
 namespace bl {
@@ -603,15 +604,9 @@ int SceneRenderer::drawShadows(const DrawList& list) {
     if (!list.hasCamera || shadowResolution_ <= 0) return 0;
     if (shadowMapSize_ != shadowResolution_) {
         releaseShadowMap();
-        glGenTextures(1, &shadowTexture_);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowResolution_, shadowResolution_,
-                     0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         // Compared as it is read, and filtered: each look is already a 2 x 2 soft edge.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        shadowTexture_ = makeLinearTexture(GL_DEPTH_COMPONENT24, shadowResolution_,
+                                           shadowResolution_, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindTexture(GL_TEXTURE_2D, 0);

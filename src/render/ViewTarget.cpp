@@ -1,5 +1,7 @@
 #include "render/ViewTarget.h"
 
+#include "render/GlTexture.h"
+
 namespace bl {
 
 ViewTarget::~ViewTarget() {
@@ -22,14 +24,8 @@ bool ViewTarget::prepare(int width, int height, int samples) {
     samples = samples > 1 ? samples : 0;
     if (texture_ && width == width_ && height == height_ && samples == samples_) return true;
     release();
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Linear: a view drawn smaller than the window is stretched smoothly onto it.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture_ = makeLinearTexture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &textureFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, textureFbo_);
