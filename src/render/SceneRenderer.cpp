@@ -765,17 +765,11 @@ void SceneRenderer::makeBatch(Batch& batch, MeshShape shape) {
 
     glGenBuffers(1, &batch.instances);
     glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
-    constexpr GLsizei kStride = DrawList::kFloatsPerInstance * sizeof(float);
-    auto attribute = [&](GLuint location, GLint count, int offsetFloats) {
+    for (GLuint location = 2; location <= 7; ++location) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, kStride,
-                              reinterpret_cast<const void*>(offsetFloats * sizeof(float)));
         glVertexAttribDivisor(location, 1);
-    };
-    for (GLuint column = 0; column < 4; ++column)
-        attribute(2 + column, 4, static_cast<int>(column) * 4);
-    attribute(6, 3, 16);
-    attribute(7, 4, 19);
+    }
+    pointInstancesAt(0);
     glBindVertexArray(0);
 }
 
