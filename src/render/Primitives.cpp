@@ -1,7 +1,9 @@
 #include "render/Primitives.h"
 
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <map>
 
 #include "engine/Math.h"
 
@@ -150,6 +152,20 @@ std::vector<float> primitiveTriangles(MeshShape shape) {
             break;
     }
     return b.out;
+}
+
+IndexedPrimitive indexTriangles(const std::vector<float>& triangles) {
+    IndexedPrimitive out;
+    // Exact matches only: corners of one face are built from the same points and normal.
+    std::map<std::array<float, 6>, std::uint16_t> seen;
+    for (std::size_t at = 0; at + 6 <= triangles.size(); at += 6) {
+        std::array<float, 6> corner;
+        std::copy_n(triangles.begin() + static_cast<std::ptrdiff_t>(at), 6, corner.begin());
+        auto [it, added] = seen.emplace(corner, static_cast<std::uint16_t>(seen.size()));
+        if (added) out.vertices.insert(out.vertices.end(), corner.begin(), corner.end());
+        out.indices.push_back(it->second);
+    }
+    return out;
 }
 
 }  // namespace bl

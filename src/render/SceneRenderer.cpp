@@ -579,6 +579,7 @@ SceneRenderer::~SceneRenderer() {
     auto release = [](Batch& b) {
         if (b.vao) glDeleteVertexArrays(1, &b.vao);
         if (b.vertices) glDeleteBuffers(1, &b.vertices);
+        if (b.indices) glDeleteBuffers(1, &b.indices);
         if (b.instances) glDeleteBuffers(1, &b.instances);
     };
     for (Batch& b : batches_) release(b);
@@ -663,8 +664,7 @@ int SceneRenderer::drawShadows(const DrawList& list) {
         glBindVertexArray(batch.vao);
         glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
         upload(*data);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
-                              static_cast<GLsizei>(data->size() / DrawList::kFloatsPerInstance));
+        drawInstances(batch, static_cast<GLsizei>(data->size() / DrawList::kFloatsPerInstance));
         ++calls;
     }
     glBindVertexArray(0);
@@ -748,14 +748,20 @@ bool SceneRenderer::useMesh(int surface, const DrawList& list) {
 }
 
 void SceneRenderer::makeBatch(Batch& batch, MeshShape shape) {
-    std::vector<float> triangles = primitiveTriangles(shape);
-    batch.vertexCount = static_cast<GLsizei>(triangles.size() / 6);
+    // Indexed: a software rasteriser shades each shared corner once, not once per triangle.
+    const IndexedPrimitive mesh = indexTriangles(primitiveTriangles(shape));
+    batch.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glGenVertexArrays(1, &batch.vao);
     glBindVertexArray(batch.vao);
     glGenBuffers(1, &batch.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(float)),
-                 triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &batch.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     constexpr GLsizei kVertexStride = 6 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, nullptr);
@@ -785,6 +791,10 @@ bool SceneRenderer::init(const char* glslPrefix, std::string& error) {
     makeBatch(ground_, MeshShape::Plane);
     glGenVertexArrays(1, &emptyVao_);
     return true;
+}
+
+void SceneRenderer::drawInstances(const Batch& batch, GLsizei count) {
+    glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
 }
 
 void SceneRenderer::upload(const std::vector<float>& data) {
@@ -850,7 +860,7 @@ int SceneRenderer::drawParts(const DrawList& list) {
         for (const SurfaceRun& run : runs) {
             if (!useMesh(run.surface, list)) continue;
             pointInstancesAt(run.first);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount, run.count);
+            drawInstances(batch, run.count);
             ++calls;
         }
         pointInstancesAt(0);
@@ -965,7 +975,7 @@ int SceneRenderer::draw(const DrawList& list, int width, int height, GLuint refl
         glBindVertexArray(ground_.vao);
         glBindBuffer(GL_ARRAY_BUFFER, ground_.instances);
         upload(groundInstance_);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, ground_.vertexCount, 1);
+        drawInstances(ground_, 1);
         glDepthFunc(GL_LESS);
         ++calls;
     }
@@ -979,9 +989,8 @@ int SceneRenderer::draw(const DrawList& list, int width, int height, GLuint refl
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
-        glDrawArraysInstanced(
-            GL_TRIANGLES, 0, batch.vertexCount,
-            static_cast<GLsizei>(list.glows.size() / DrawList::kFloatsPerInstance));
+        drawInstances(batch,
+                      static_cast<GLsizei>(list.glows.size() / DrawList::kFloatsPerInstance));
         ++calls;
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

@@ -41,8 +41,8 @@ public:
 
 private:
     struct Batch {
-        GLuint vao = 0, vertices = 0, instances = 0;
-        GLsizei vertexCount = 0;
+        GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+        GLsizei indexCount = 0;
     };
     // A stretch of one batch's instances that share a surface: one draw.
     struct SurfaceRun {
@@ -65,6 +65,7 @@ private:
     int drawParts(const DrawList& list);
     // Writes this frame's instances into the bound array buffer.
     static void upload(const std::vector<float>& data);
+    static void drawInstances(const Batch& batch, GLsizei count);
 
     void releaseShadowMap();
 
