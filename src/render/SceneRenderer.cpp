@@ -455,8 +455,11 @@ void main() {
     // Built once per surface (SURFACE) and with or without shadows (SHADOWS): a software
     // rasteriser runs every arm of a branch for every pixel, so each program keeps only its own.
     const int surface = SURFACE;
-    // Mirrored, only what stands above the floor shows, and not the floor itself.
-    if (uMirror.x > 0.5 && (surface == kFloor || vWorld.y < uMirror.y - 0.02)) discard;
+#if MIRRORED
+    // Mirrored, only what stands above the floor shows, and not the floor itself. Only here:
+    // a program that may discard is shaded whole for every pixel, hidden or not.
+    if (surface == kFloor || vWorld.y < uMirror.y - 0.02) discard;
+#endif
     if (surface == kGlow) {
         // Added to what is under it: brightest under the lamp, gone at the rim.
         float r = length(vLocal.xz / (0.5 * vSize.xz));
@@ -715,15 +718,20 @@ void SceneRenderer::pointInstancesAt(GLint first) {
     attribute(7, 4, 19);
 }
 
-GlProgram* SceneRenderer::meshProgram(int surface, bool shadows, std::string& error) {
-    const int key = surface * 2 + (shadows ? 1 : 0);
+int SceneRenderer::meshKey(int surface, bool shadows, bool mirrored) {
+    return (surface * 2 + (shadows ? 1 : 0)) * 2 + (mirrored ? 1 : 0);
+}
+
+GlProgram* SceneRenderer::meshProgram(int surface, bool shadows, bool mirrored,
+                                      std::string& error) {
+    const int key = meshKey(surface, shadows, mirrored);
     auto found = meshes_.find(key);
     if (found != meshes_.end()) return found->second.program ? &*found->second.program : nullptr;
     MeshVariant& variant = meshes_[key];
     const std::string prefix = glslPrefix_ + "#define SURFACE " + std::to_string(surface) +
                                "\n#define SHADOWS " + (shadows ? "1" : "0") +
                                "\n#define ON_FAR_PLANE " + (surface == kGroundSurface ? "1" : "0") +
-                               "\n";
+                               "\n#define MIRRORED " + (mirrored ? "1" : "0") + "\n";
     auto program = std::make_unique<GlProgram>();
     if (!program->build(prefix.c_str(), kMeshVertex, kMeshFragment, error)) return nullptr;
     program->use();
@@ -735,11 +743,11 @@ GlProgram* SceneRenderer::meshProgram(int surface, bool shadows, std::string& er
 
 bool SceneRenderer::useMesh(int surface, const DrawList& list) {
     std::string error;
-    GlProgram* program = meshProgram(surface, shadowsDrawn_, error);
+    GlProgram* program = meshProgram(surface, shadowsDrawn_, mirroring_, error);
     // A program that does not build leaves its surface out rather than the whole picture.
     if (!program) return false;
     program->use();
-    MeshVariant& variant = meshes_[surface * 2 + (shadowsDrawn_ ? 1 : 0)];
+    MeshVariant& variant = meshes_[meshKey(surface, shadowsDrawn_, mirroring_)];
     if (variant.frame != frame_) {
         setLookUniforms(*program, list);
         variant.frame = frame_;
@@ -783,7 +791,7 @@ bool SceneRenderer::init(const char* glslPrefix, std::string& error) {
     glslPrefix_ = glslPrefix;
     // The plainest program at once, with and without shadows: a fault in the shared source
     // is reported here rather than first seen mid-level.
-    if (!meshProgram(0, false, error) || !meshProgram(0, true, error)) return false;
+    if (!meshProgram(0, false, false, error) || !meshProgram(0, true, false, error)) return false;
     if (!sky_.build(glslPrefix, kSkyVertex, kSkyFragment, error)) return false;
     if (!depth_.build(glslPrefix, kDepthVertex, kDepthFragment, error)) return false;
     for (int shape = 0; shape < kPrimitiveCount; ++shape)

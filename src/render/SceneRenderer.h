@@ -58,7 +58,8 @@ private:
     void setLookUniforms(const GlProgram& mesh, const DrawList& list);
     // The parts' program for one surface, built the first time it is asked for (nullptr and
     // the compiler's words in `error` when it does not build).
-    GlProgram* meshProgram(int surface, bool shadows, std::string& error);
+    GlProgram* meshProgram(int surface, bool shadows, bool mirrored, std::string& error);
+    static int meshKey(int surface, bool shadows, bool mirrored);
     // Makes the surface's program current, with this frame's look; false when it cannot build.
     bool useMesh(int surface, const DrawList& list);
     // The list's parts: per primitive, one draw per run of a surface; the draw calls.
