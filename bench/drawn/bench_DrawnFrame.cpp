@@ -171,6 +171,10 @@ void registerAll() {
             continue;
         add("DrawnFrame/Picture2340x1080/" + name, view, 2, 2340, 1080, 1.0f);
         add("DrawnFrame/Picture2340x1080Half/" + name, view, 2, 2340, 1080, 0.5f);
+        // A phone's browser at its lowest: 2532 x 1170 pixels, the view at a third of them,
+        // neither smoothing nor shadows.
+        add("DrawnFrame/PicturePhoneLow/" + name, view, 2, 2532, 1170, 0.34f,
+            Renderer::Antialiasing::None, 0);
         // What the edge smoothing costs: none, and multisampled.
         add("DrawnFrame/PictureNoAa/" + name, view, 2, 1280, 720, 1.0f,
             Renderer::Antialiasing::None);

@@ -1,5 +1,7 @@
 #include "render/ViewComposite.h"
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "render/DrawList.h"
 #include "render/ViewTarget.h"
 
@@ -23,9 +25,9 @@ in vec2 vUv;
 uniform sampler2D uView;
 uniform vec2 uTexel;
 uniform float uExposure;
-uniform float uContrast;
-uniform float uSaturation;
-uniform vec3 uTint;
+// Saturation, contrast and tint at once: uGrade * c + uGradeOffset (see gradeMatrix).
+uniform mat3 uGrade;
+uniform vec3 uGradeOffset;
 uniform float uVignette;
 out vec4 fragColour;
 
@@ -78,10 +80,7 @@ void main() {
 #else
     vec3 c = view(vUv);
 #endif
-    c = toneMap(c * uExposure);
-    c = mix(vec3(dot(c, kLuma)), c, uSaturation);
-    c = (c - 0.5) * uContrast + 0.5;
-    c *= uTint;
+    c = uGrade * toneMap(c * uExposure) + uGradeOffset;
     vec2 p = vUv - 0.5;
     c *= 1.0 - uVignette * dot(p, p);
     fragColour = vec4(clamp(c, 0.0, 1.0), 1.0);
@@ -89,6 +88,23 @@ void main() {
 )";
 
 }  // namespace
+
+// Saturation (a mix with the luma), contrast about mid grey and the tint are each linear in the
+// colour, so one matrix and offset do all three: every pixel of the window pays for them, and a
+// software rasteriser pays for each operation.
+GradeMatrix gradeMatrix(const ColourGrade& grade) {
+    const glm::vec3 luma(0.299f, 0.587f, 0.114f);
+    const glm::vec3 tint(grade.tint.x, grade.tint.y, grade.tint.z);
+    GradeMatrix out;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) {
+            const float saturated = (row == column ? grade.saturation : 0.0f) +
+                                    (1.0f - grade.saturation) * luma[column];
+            out.matrix[column][row] = tint[row] * grade.contrast * saturated;
+        }
+    out.offset = tint * (0.5f * (1.0f - grade.contrast));
+    return out;
+}
 
 ViewComposite::~ViewComposite() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -99,9 +115,8 @@ bool ViewComposite::Pass::build(const std::string& prefix, std::string& error) {
     view = program.uniform("uView");
     texel = program.uniform("uTexel");
     exposure = program.uniform("uExposure");
-    contrast = program.uniform("uContrast");
-    saturation = program.uniform("uSaturation");
-    tint = program.uniform("uTint");
+    gradeMatrix = program.uniform("uGrade");
+    gradeOffset = program.uniform("uGradeOffset");
     vignette = program.uniform("uVignette");
     return true;
 }
@@ -128,9 +143,9 @@ void ViewComposite::draw(const ViewTarget& view, const ColourGrade& grade, bool 
     glUniform2f(pass.texel, 1.0f / static_cast<float>(view.width()),
                 1.0f / static_cast<float>(view.height()));
     glUniform1f(pass.exposure, grade.exposure);
-    glUniform1f(pass.contrast, grade.contrast);
-    glUniform1f(pass.saturation, grade.saturation);
-    glUniform3f(pass.tint, grade.tint.x, grade.tint.y, grade.tint.z);
+    const GradeMatrix linear = gradeMatrix(grade);
+    glUniformMatrix3fv(pass.gradeMatrix, 1, GL_FALSE, glm::value_ptr(linear.matrix));
+    glUniform3f(pass.gradeOffset, linear.offset.x, linear.offset.y, linear.offset.z);
     glUniform1f(pass.vignette, grade.vignette);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

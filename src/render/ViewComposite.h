@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "render/GlProgram.h"
@@ -8,6 +10,13 @@ namespace bl {
 
 struct ColourGrade;
 class ViewTarget;
+
+// The grade's saturation, contrast and tint as one linear step: matrix * colour + offset.
+struct GradeMatrix {
+    glm::mat3 matrix{1.0f};
+    glm::vec3 offset{0.0f};
+};
+GradeMatrix gradeMatrix(const ColourGrade& grade);
 
 // Puts the drawn 3D view on the screen at the window's size: edges smoothed (FXAA) when asked,
 // the view's light mapped to the screen's range with a soft shoulder for the highlights, then
@@ -26,7 +35,7 @@ public:
 private:
     struct Pass {
         GlProgram program;
-        GLint view = -1, texel = -1, exposure = -1, contrast = -1, saturation = -1, tint = -1,
+        GLint view = -1, texel = -1, exposure = -1, gradeMatrix = -1, gradeOffset = -1,
               vignette = -1;
         bool build(const std::string& prefix, std::string& error);
     };
