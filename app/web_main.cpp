@@ -29,6 +29,7 @@
 #include "frontend/Frontend.h"
 #include "frontend/GameWindow.h"
 #include "frontend/PageBackground.h"
+#include "frontend/QualityPreference.h"
 #include "frontend/ViewScalePolicy.h"
 #include "prefs/PreferenceStore.h"
 #include "prefs/UserPaths.h"
@@ -81,9 +82,11 @@ struct Page {
     double cssWidth = 1280, cssHeight = 720;
     bool soundsMade = false;
     bool tiltSeen = false;
+    bl::QualityPreference quality;  // the player's choice in the settings
+    bool timingQuality = false;     // the page is choosing the quality from frame times
     bl::ViewScalePolicy viewScale;
-    float shownScale = 0;
-    bool qualityShown = false;
+    float shownScale = -1;
+    int shownQuality = -1;
     bool backPauses = false;  // what the page was last told
 };
 Page* page = nullptr;
@@ -167,6 +170,21 @@ void backgroundChanged(bl::PageBackground::Change change) {
     soundAway(away);
 }
 
+// The quality the player chose in the settings, read every frame so that a change shows at
+// once; automatic (the default), the page chooses it from the time the first frames of the
+// whole canvas take, and says so once it has.
+void followQuality() {
+    bl::Renderer& renderer = page->window->renderer();
+    // The timing ends in a frame's drawing: since the last frame, the page has chosen.
+    const bool chosen = page->timingQuality && !renderer.choosingQuality();
+    page->quality.follow(page->app->store(), renderer);
+    page->timingQuality = renderer.choosingQuality();
+    if (!chosen) return;
+    const char* names[] = {"low", "medium", "high"};
+    std::cout << "[page] quality " << names[static_cast<int>(renderer.quality())]
+              << " for this device\n";
+}
+
 // The 3D view's share of the canvas, from the time the last frame took, once the quality is
 // chosen (which times frames of the whole canvas); the page's script and its speed test read
 // both.
@@ -182,15 +200,11 @@ void followFrameRate(double frameSeconds) {
     int width = 0, height = 0;
     page->window->window().drawableSize(width, height);
     renderer.setViewScale(page->viewScale.frame(frameSeconds, width, height));
-    if (renderer.viewScale() == page->shownScale && page->qualityShown) return;
+    const int quality = static_cast<int>(renderer.quality());
+    if (renderer.viewScale() == page->shownScale && quality == page->shownQuality) return;
     page->shownScale = renderer.viewScale();
-    if (!page->qualityShown) {
-        page->qualityShown = true;
-        const char* names[] = {"low", "medium", "high"};
-        std::cout << "[page] quality " << names[static_cast<int>(renderer.quality())]
-                  << " for this device\n";
-    }
-    showViewScale(page->shownScale, static_cast<int>(renderer.quality()));
+    page->shownQuality = quality;
+    showViewScale(page->shownScale, quality);
 }
 
 // The browser's back gesture: the page's script has taken it (popstate) and asks the game to
@@ -244,6 +258,7 @@ void frame() {
     const double frameSeconds = (nowMs - page->lastFrameMs) / 1000.0;
     const double dt = std::clamp(frameSeconds, 0.0, kLongestFrame);
     page->lastFrameMs = nowMs;
+    followQuality();
     followFrameRate(frameSeconds);
     bl::GameApp& app = *page->app;
     app.world()->step(dt);
@@ -317,8 +332,8 @@ int main() {
         return 0;
     }
     page->window->renderer().adopt(std::move(firstScreen));
-    // A person plays here: the quality and the 3D view's resolution follow this device's speed.
-    page->window->renderer().setQualityFromFrameTimes(true);
+    // A person plays here: the quality is the player's choice, or else follows this device's
+    // speed (followQuality); the 3D view's resolution always does.
     page->lastFrameMs = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_deviceorientation_callback(nullptr, EM_FALSE, oriented);

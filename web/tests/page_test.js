@@ -1,10 +1,11 @@
 // The page end to end: serves the built site on 127.0.0.1, opens it in Debian's headless
 // Chromium as a phone held sideways, waits for the main menu, checks the page's lines, the
 // canvas's pixel size and the turn-your-phone notice, reloads and checks that the preferences
-// came back from IndexedDB, answers the consent form (the first tap, which starts the sound)
-// and closes the interstitials by taps on their buttons on the way through the menus to a
-// level, leans the device, hides and shows the tab for the app-open ad and closes it, pauses the
-// level by the browser's back and turns the phone upright and back.
+// came back from IndexedDB and that a quality chosen in the settings holds, answers the consent
+// form (the first tap, which starts the sound) and closes the interstitials by taps on their
+// buttons on the way through the menus to a level, leans the device, hides and shows the tab
+// for the app-open ad and closes it, pauses the level by the browser's back and turns the phone
+// upright and back.
 // Screenshots go to OUT_DIR for a person to look at.
 //   node page_test.js SITE_DIR OUT_DIR
 'use strict';
@@ -61,6 +62,8 @@ async function main() {
     if (sizes.w !== phone.width * 3 || sizes.h !== phone.height * 3)
       fail('the canvas is ' + sizes.w + 'x' + sizes.h + ', not at the device pixel ratio');
     if (!sizes.turn) fail('the turn-your-phone notice shows in landscape');
+    // Nothing chosen in the settings: the page chooses the quality from its first frames.
+    await consoleLines.waitFor(/^\[page\] quality (low|medium|high) for this device$/);
 
     // The store's writes reach IndexedDB; after a reload they are read back.
     await page.waitForFunction(() => Module.storageCopies > 0 && Module.storageIdle(),
@@ -89,6 +92,23 @@ async function main() {
     const damaged = await visit(page, consoleLines, url, 'damaged', /^\[error\] preferences: damaged file .*: line \d+: '12abc' is not a 32-bit integer; kept it as .* and kept the \d+ values it could read$/);
     if (damaged !== after) fail('with a damaged value the page kept ' + damaged + ' values, not ' + after);
     console.log('damaged: the other ' + damaged + ' values kept');
+
+    // The quality the player chose in the settings holds: the page chooses none of its own.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const file = '/home/web_user/.config/bluelight/preferences.txt';
+      const text = FS.readFile(file, { encoding: 'utf8' }).split('\n')
+                       .filter((l) => l && !/^(money = 12abc|GraphicsQuality =)/.test(l));
+      FS.writeFile(file, text.join('\n') + '\nGraphicsQuality = 1\n');
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    await visit(page, consoleLines, url, 'low_quality');
+    await page.waitForFunction(() => Module.viewQuality === 'low', { timeout: kTimeoutMs });
+    await pause(2000);
+    const chose = consoleLines.lines.find((l) => /^\[page\] quality/.test(l));
+    if (chose) fail('with low quality chosen in the settings the page chose its own: ' + chose);
+    if ((await page.evaluate(() => Module.viewQuality)) !== 'low')
+      fail('the chosen low quality did not hold');
+    console.log('low quality: as chosen in the settings');
 
     // Taps through the menus to the first level, with touch events. In a 16:9 window the UI
     // canvas is exactly 1280 x 720, here half of that in CSS pixels; the taps are at the
