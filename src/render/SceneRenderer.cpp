@@ -67,8 +67,8 @@ uniform float uTime;
 uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadow;
-// x: drawing the view a polished floor mirrors, y: the floor's height.
-uniform vec2 uMirror;
+// The polished floor's height, under which a mirrored view shows nothing.
+uniform float uMirrorHeight;
 // What the floor mirrors, drawn before: xy one over the view's size in pixels, z whether it is.
 uniform sampler2D uReflection;
 uniform vec3 uReflectionSize;
@@ -458,7 +458,7 @@ void main() {
 #if MIRRORED
     // Mirrored, only what stands above the floor shows, and not the floor itself. Only here:
     // a program that may discard is shaded whole for every pixel, hidden or not.
-    if (surface == kFloor || vWorld.y < uMirror.y - 0.02) discard;
+    if (surface == kFloor || vWorld.y < uMirrorHeight - 0.02) discard;
 #endif
     if (surface == kGlow) {
         // Added to what is under it: brightest under the lamp, gone at the rim.
@@ -825,7 +825,7 @@ void SceneRenderer::setLookUniforms(const GlProgram& mesh, const DrawList& list)
     }
     glUniformMatrix4fv(mesh.uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    glUniform2f(mesh.uniform("uMirror"), mirroring_ ? 1.0f : 0.0f, list.mirrorHeight);
+    glUniform1f(mesh.uniform("uMirrorHeight"), list.mirrorHeight);
     glUniform3f(mesh.uniform("uReflectionSize"), reflectionSize_.x, reflectionSize_.y,
                 reflectionSize_.z);
     setVec3(mesh, "uSunDirection", list.sunDirection);
@@ -876,13 +876,18 @@ int SceneRenderer::drawParts(const DrawList& list) {
     return calls;
 }
 
-int SceneRenderer::drawReflection(const DrawList& list, int width, int height) {
+void SceneRenderer::clearTarget(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // The horizon's colour, at the half of the light the view keeps.
     glClearColor(0.5f * list.skyHorizon.x, 0.5f * list.skyHorizon.y, 0.5f * list.skyHorizon.z,
                  1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+int SceneRenderer::drawReflection(const DrawList& list, int width, int height) {
+    clearTarget(list, width, height);
     if (!list.hasCamera || !list.mirror) return 0;
     // Its own frame of uniforms, mirrored; shadows would hardly show in a blurred mirror image.
     ++frame_;
@@ -916,12 +921,7 @@ int SceneRenderer::draw(const DrawList& list, int width, int height, GLuint refl
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, reflection);
     glActiveTexture(GL_TEXTURE0);
-    glViewport(0, 0, width, height);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.5f * list.skyHorizon.x, 0.5f * list.skyHorizon.y, 0.5f * list.skyHorizon.z,
-                 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearTarget(list, width, height);
 
     // The sky: one triangle over the whole picture, behind everything.
     glDisable(GL_DEPTH_TEST);

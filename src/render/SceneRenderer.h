@@ -67,6 +67,8 @@ private:
     // Writes this frame's instances into the bound array buffer.
     static void upload(const std::vector<float>& data);
     static void drawInstances(const Batch& batch, GLsizei count);
+    // The bound target at `width` x `height`, cleared to the horizon with a fresh depth.
+    static void clearTarget(const DrawList& list, int width, int height);
 
     void releaseShadowMap();
 
